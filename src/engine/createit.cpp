@@ -1,0 +1,4 @@
+// Placeholder until the table module lands.
+#include "engine/createit.h"
+
+void CREATEIT() {}

@@ -1,0 +1,11 @@
+// The processing run and the helpers every record loop shares.
+#pragma once
+
+// The run: questions, work tables, load, zip pass, record loop, end of run.
+// Always leaves G.ACTION = 1 (or ends the program when no INDI line exists).
+void MRT4();
+// Ends the program with the error screen when the work table's cursor stands
+// past its last record during the search for the first INDI line.
+void MRTABORT();
+// Progress counter of printing runs; called once per person record.
+void CALCDONE();

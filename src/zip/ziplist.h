@@ -1,0 +1,4 @@
+// The zip list browser (F7).
+#pragma once
+
+void SHOWZIP();
