@@ -1,0 +1,72 @@
+// The file system as the program sees it: DOS-style names and masks on a
+// Linux file system.
+//
+// Paths may use "\" or "/" as the separator ("\" is read as "/"). Letter case:
+// the program's names are upper case while Linux names are case-sensitive, so
+// a path component that does not exist as written resolves to an existing
+// entry whose name differs only in letter case. Every operation below that
+// takes a path applies that rule.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The directory part of a DOS mask or path, as typed: everything up to and
+// including the last "\" or "/"; without one, up to and including the last
+// ":"; otherwise empty. "B:*.GED" -> "B:", "C:\VOR\MRT\*.GED" -> "C:\VOR\MRT\".
+std::string mask_directory(const std::string& mask);
+
+// Whether a file name (no directory) matches a DOS wildcard pattern (no
+// directory). Name and extension (after the last ".") are matched separately;
+// "*" matches any run of characters, "?" any one character or none at the end
+// of a part; letters match without regard to case. A pattern without "." only
+// matches names without an extension; "*.*" matches every name.
+bool mask_matches(const std::string& pattern, const std::string& name);
+
+// The names (no directory) of the ordinary files that match the mask, in the
+// order the directory delivers them, at most `limit` of them. Ordinary files
+// are regular files (also through a symbolic link); directories, devices,
+// sockets, FIFOs and hidden (dot) files are left out. A mask without a
+// directory part searches the current directory. A drive prefix ("B:") names
+// no folder here, and a folder that is missing or unreadable lists nothing.
+std::vector<std::string> list_matching_files(const std::string& mask, size_t limit);
+
+// The Linux path that a DOS-style path names: "\" turned into "/" and each
+// component that does not exist as written replaced by an existing entry of
+// its folder that differs only in letter case (when there is one).
+std::string resolve_path(const std::string& path);
+
+// Whether something exists at the path (with the case rule).
+bool file_exists(const std::string& path);
+
+// Deletes the file at the path (with the case rule). A file that is not there,
+// or that the file system refuses to delete, is left alone without a word;
+// the result says whether a file was removed.
+bool delete_file(const std::string& path);
+
+// Renames a file (case rule on both names; an existing target is replaced).
+// A failure goes to the error routine and ends the program.
+void rename_file(const std::string& from, const std::string& to);
+
+// Opened files, closed automatically. Reads and writes are buffered.
+struct FileCloser {
+    void operator()(std::FILE* f) const;
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+enum class FileMode {
+    Read,    // an existing file, from its start
+    Write,   // created, or emptied when it exists
+    Append,  // created when missing; writes go to its end
+    Update,  // an existing file, read and written in place
+};
+
+// Opens a file (case rule applied; a new file gets the name as written).
+// A failure goes to the error routine, which offers a retry; the call returns
+// only with an open file.
+FileHandle open_file(const std::string& path, FileMode mode);
+
+// Flushes and closes a file that was written; a failure (disk full, ...) goes
+// to the error routine and ends the program.
+void close_file(FileHandle& file, const std::string& path);
