@@ -1,4 +1,109 @@
-// Placeholder until the table module lands.
+// Creation of the work tables and the zip database at the start of a run.
+// Every table is made through the structure table TEMPLATE.DBF: its rows name
+// the fields of the table to be created, in field order.
 #include "engine/createit.h"
 
-void CREATEIT() {}
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "platform/failure.h"
+#include "platform/table.h"
+#include "platform/table_format.h"
+#include "platform/table_io.h"
+#include "platform/zipindex.h"
+
+namespace {
+const char* const TEMPLATE_FILE = "TEMPLATE.DBF";
+
+struct FieldRow {
+    const char* name;  // as written into the structure table (any case)
+    const char* type;
+    int width;
+};
+
+// The status text of the creation step at (12, 36) in the current colour.
+void createit_say(const std::string& text) {
+    (void)text;  // the screen layer is not in yet
+}
+
+// Step 1: an empty TEMPLATE.DBF (a file of that name is replaced) with one
+// row per field.
+void write_template(const std::vector<FieldRow>& rows) {
+    tbl_create(TEMPLATE_FILE, {{"FIELD_NAME", 'C', 10, 0},
+                               {"FIELD_TYPE", 'C', 1, 0},
+                               {"FIELD_LEN", 'N', 3, 0},
+                               {"FIELD_DEC", 'N', 3, 0}});
+    Table* t = tbl_open(TEMPLATE_FILE);
+    for (const FieldRow& r : rows) {
+        tbl_append_blank(t);
+        tbl_put(t, "FIELD_NAME", r.name);
+        tbl_put(t, "FIELD_TYPE", r.type);
+        std::string len = std::to_string(r.width);
+        tbl_put(t, "FIELD_LEN", std::string(3 - len.size(), ' ') + len);
+        tbl_put(t, "FIELD_DEC", "  0");
+    }
+    tbl_close(t);
+}
+
+// Step 3: the new table from the structure table's rows. A name ends at its
+// first blank and is upper-cased; the type is the first letter, upper-cased.
+void create_from_template(const std::string& file) {
+    Table* t = tbl_open_read(TEMPLATE_FILE);
+    std::vector<FieldDef> fields;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+        FieldDef f;
+        std::string name = tbl_get(t, "FIELD_NAME");
+        for (char c : name.substr(0, name.find(' '))) f.name.push_back(ascii_upper(c));
+        f.type = ascii_upper(tbl_get(t, "FIELD_TYPE")[0]);
+        f.width = std::atoi(tbl_get(t, "FIELD_LEN").c_str());
+        f.decimals = f.type == 'C' ? 0 : std::atoi(tbl_get(t, "FIELD_DEC").c_str());
+        fields.push_back(f);
+    }
+    tbl_close(t);
+    tbl_create(file, fields);
+}
+
+// Creates each of `files` from one structure table, then deletes it.
+void create_tables(const std::vector<std::string>& files, const std::vector<FieldRow>& rows) {
+    write_template(rows);
+    for (const std::string& f : files) create_from_template(f);
+    tio_erase(TEMPLATE_FILE);
+}
+}  // namespace
+
+void CREATEIT() {
+    PROC_SCOPE("CREATEIT");
+    if (tio_exists("MRTZIP.DBF")) {
+        if (!tio_exists("MRTZIP.NTX")) {
+            createit_say("   Reindexing Zip File.    ");
+            zipdb_build_index("MRTZIP.DBF", "MRTZIP.NTX");
+        }
+    } else {
+        createit_say("    Creating Zip File.     ");
+        tio_erase("MRTZIP.NTX");
+        create_tables({"MRTZIP.DBF"}, {{"ZIPMRT", "C", 5}, {"ZIPDESC", "C", 50}});
+        tbl_close_all();
+        zipdb_build_index("MRTZIP.DBF", "MRTZIP.NTX");
+    }
+
+    tio_erase("MRT.DBF");
+    create_tables({"MRT.DBF"}, {{"liner", "c", 60}});
+
+    if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") {
+        tio_erase("MRTDBF.DBF");
+        create_tables({"MRTDBF.DBF"}, {{"LASTNAME", "C", 20},
+                                       {"FIRSTNAME", "C", 10},
+                                       {"SSno", "C", 11},
+                                       {"BIRTHDATE", "C", 11},
+                                       {"DEATHDATE", "C", 11},
+                                       {"AGEATDEATH", "C", 2},
+                                       {"BIRTHSTATE", "C", 2},
+                                       {"DEATHSTATE", "C", 2},
+                                       {"RESZIP", "C", 5},
+                                       {"BENZIP", "C", 5}});
+    }
+
+    create_tables({"MRT2.DBF", "ASCTEMP.DBF"}, {{"liner2", "c", 130}});
+}

@@ -1,0 +1,39 @@
+// Text files and one-field tables: the line import and the text exports.
+//
+// Line import: the lines of a text file are appended to a table, one record
+// per line, into its first field (width W), read byte by byte:
+//   - NUL is skipped wherever it stands;
+//   - CR ends a line, and an LF directly after a CR is dropped (CR LF is one
+//     line end); an LF on its own also ends a line;
+//   - Ctrl-Z (0x1A) ends the line and the input; the end of the file counts
+//     as Ctrl-Z;
+//   - every other byte is stored at the next position of the field; after W
+//     bytes the rest of the line is dropped;
+//   - a line ended by CR or LF before any byte was stored gives a blank
+//     record; one ended by Ctrl-Z or the end of the file gives none.
+//
+// Exports write a new file (an existing one is replaced):
+//   fixed width  - each record's fields at full width in field order, no
+//                  separators, CR LF; 0x1A after the last line;
+//   delimited    - each field as delim + text without trailing blanks +
+//                  delim, fields separated by ",", CR LF; 0x1A at the end.
+// A table without records gives an empty file (no 0x1A).
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Table;
+
+// Appends the lines of the text file `text_path` to the open table `t`.
+// Returns the number of records appended.
+long lines_import(Table* t, const std::string& text_path);
+
+// Writes the table file `table_path` to `text_path`.
+void lines_export_fixed(const std::string& table_path, const std::string& text_path);
+void lines_export_delimited(const std::string& table_path, const std::string& text_path, char delim);
+
+// The byte rules of the line import applied to bytes in memory: the stored
+// bytes (at most `width`) of each line that gives a record.
+std::vector<std::string> lines_split(std::string_view data, size_t width);

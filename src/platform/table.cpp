@@ -1,0 +1,277 @@
+// The table module: opening, repairing, positioning, block cache, commit.
+#include "platform/table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "platform/failure.h"
+#include "platform/table_format.h"
+#include "platform/table_io.h"
+#include "platform/zipindex.h"
+
+namespace {
+constexpr size_t BLOCK_BYTES = 128 * 1024;  // records read and written together
+}
+
+struct Table {
+    std::string path;
+    int fd = -1;
+    bool writable = false;
+    bool durable = false;
+    bool changed = false;  // records or count differ from the committed file
+    TableHeader hdr;
+    long count = 0;        // records, appended ones included
+    long recno = 1;
+    bool bof = false;
+    // Block cache: records block_first .. block_first + block_n - 1.
+    std::vector<char> block;
+    long per_block = 1;
+    long block_first = 0;  // 0: nothing loaded
+    long block_n = 0;
+    bool block_dirty = false;
+};
+
+namespace {
+std::vector<Table*> g_open;  // every open table, in opening order
+
+int64_t record_offset(const Table* t, long recno) {
+    return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
+}
+
+void flush_block(Table* t) {
+    if (!t->block_dirty) return;
+    tio_write_at(t->fd, t->block.data(), size_t(t->block_n) * t->hdr.record_length,
+                 record_offset(t, t->block_first), t->path);
+    t->block_dirty = false;
+}
+
+// Loads the block holding record r (1..count).
+void load_block(Table* t, long r) {
+    long first = ((r - 1) / t->per_block) * t->per_block + 1;
+    if (t->block_first == first) return;
+    flush_block(t);
+    long n = std::min(t->per_block, t->count - first + 1);
+    if (n > 0)
+        tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
+                    t->path);
+    t->block_first = first;
+    t->block_n = std::max(n, 0L);
+}
+
+// The bytes of record r, loaded.
+char* record_ptr(Table* t, long r) {
+    load_block(t, r);
+    return t->block.data() + size_t(r - t->block_first) * t->hdr.record_length;
+}
+
+void require_writable(const Table* t) {
+    if (!t->writable) FAIL("Table opened read-only " + t->path);
+}
+
+void write_header_counts(Table* t) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    unsigned char head[8];
+    head[0] = t->hdr.version;
+    head[1] = uint8_t(tm.tm_year % 100);
+    head[2] = uint8_t(tm.tm_mon + 1);
+    head[3] = uint8_t(tm.tm_mday);
+    put_le32(head + 4, uint32_t(t->count));
+    tio_write_at(t->fd, head, sizeof head, 0, t->path);
+    t->hdr.record_count = uint32_t(t->count);
+}
+
+// Cuts the file back to (or fills the count in for) the whole records present,
+// so that appends start at the committed count.
+void repair_on_open(Table* t, int64_t size) {
+    int64_t body = size - t->hdr.header_length;
+    long present = long(body / t->hdr.record_length);
+    long header_count = long(t->hdr.record_count);
+    if (present == header_count) return;
+    t->count = std::min(present, header_count);
+    int64_t end = record_offset(t, t->count + 1);
+    tio_truncate(t->fd, end, t->path);
+    const char eof = 0x1A;
+    tio_write_at(t->fd, &eof, 1, end, t->path);
+    if (present < header_count) write_header_counts(t);
+}
+
+Table* open_table(const std::string& path, bool writable) {
+    int fd = writable ? tio_open_rw(path) : tio_open_read(path);
+    int64_t size = tio_size(fd, path);
+    TableHeader hdr;
+    std::string problem = read_table_header(fd, size, path, hdr);
+    if (!problem.empty()) {
+        tio_close(fd);
+        FAIL("Not a table file " + path);
+    }
+    auto* t = new Table;
+    t->path = path;
+    t->fd = fd;
+    t->writable = writable;
+    t->hdr = std::move(hdr);
+    long present = long((size - t->hdr.header_length) / t->hdr.record_length);
+    t->count = std::min(present, long(t->hdr.record_count));
+    if (writable) repair_on_open(t, size);
+    t->per_block = std::max<long>(1, long(BLOCK_BYTES / t->hdr.record_length));
+    t->block.resize(size_t(t->per_block) * t->hdr.record_length);
+    t->recno = t->count > 0 ? 1 : 1;
+    g_open.push_back(t);
+    return t;
+}
+
+int field_or_fail(const Table* t, std::string_view name) {
+    int i = tbl_field_index(t, name);
+    if (i < 0) FAIL("Field not found " + std::string(name) + " in " + t->path);
+    return i;
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+    return true;
+}
+}  // namespace
+
+void tbl_create(const std::string& path, const std::vector<FieldDef>& fields) {
+    std::string bytes = build_table_header(fields);
+    bytes.push_back(0x1A);
+    int fd = tio_create(path);
+    tio_write(fd, bytes.data(), bytes.size(), path);
+    tio_close(fd);
+}
+
+Table* tbl_open(const std::string& path) { return open_table(path, true); }
+Table* tbl_open_read(const std::string& path) { return open_table(path, false); }
+
+void tbl_commit(Table* t) {
+    flush_block(t);
+    if (!t->changed) return;
+    int64_t end = record_offset(t, t->count + 1);
+    const char eof = 0x1A;
+    tio_write_at(t->fd, &eof, 1, end, t->path);
+    if (tio_size(t->fd, t->path) > end + 1) tio_truncate(t->fd, end + 1, t->path);
+    // Records first, then the count that makes them part of the table.
+    if (t->durable) tio_sync(t->fd, t->path);
+    write_header_counts(t);
+    if (t->durable) tio_sync(t->fd, t->path);
+    t->changed = false;
+}
+
+void tbl_close(Table* t) {
+    if (!t) return;
+    auto it = std::find(g_open.begin(), g_open.end(), t);
+    if (it != g_open.end()) g_open.erase(it);
+    if (t->writable) tbl_commit(t);
+    tio_close(t->fd);
+    delete t;
+}
+
+void tbl_close_all() {
+    zipdb_close_all();
+    while (!g_open.empty()) tbl_close(g_open.back());
+}
+
+void tbl_set_durable(Table* t) { t->durable = true; }
+
+int tbl_field_count(const Table* t) { return int(t->hdr.fields.size()); }
+const FieldDef& tbl_field(const Table* t, int index) { return t->hdr.fields.at(size_t(index)); }
+int tbl_field_index(const Table* t, std::string_view name) {
+    for (size_t i = 0; i < t->hdr.fields.size(); ++i)
+        if (same_name(t->hdr.fields[i].name, name)) return int(i);
+    return -1;
+}
+const std::string& tbl_path(const Table* t) { return t->path; }
+int tbl_record_length(const Table* t) { return int(t->hdr.record_length); }
+
+long tbl_count(const Table* t) { return t->count; }
+long tbl_recno(const Table* t) { return t->recno; }
+bool tbl_eof(const Table* t) { return t->recno > t->count; }
+bool tbl_bof(const Table* t) { return t->bof; }
+
+void tbl_goto(Table* t, long recno) {
+    t->bof = false;
+    t->recno = (recno >= 1 && recno <= t->count) ? recno : t->count + 1;
+}
+void tbl_top(Table* t) { tbl_goto(t, 1); }
+void tbl_bottom(Table* t) { tbl_goto(t, t->count); }
+void tbl_next(Table* t) {
+    t->bof = false;
+    if (t->recno <= t->count) ++t->recno;
+}
+void tbl_prev(Table* t) {
+    if (t->recno > 1) {
+        t->bof = false;
+        t->recno = std::min(t->recno - 1, t->count);
+        if (t->recno < 1) t->recno = 1;
+    } else {
+        t->bof = true;
+    }
+}
+
+void tbl_append_raw(Table* t, std::string_view fields) {
+    require_writable(t);
+    long r = t->count + 1;
+    long first = ((r - 1) / t->per_block) * t->per_block + 1;
+    if (t->block_first != first) {
+        // Bring in the block the new record belongs to (its earlier records).
+        flush_block(t);
+        long n = r - first;
+        if (n > 0)
+            tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
+                        t->path);
+        t->block_first = first;
+        t->block_n = n;
+    }
+    size_t len = t->hdr.record_length;
+    char* rec = t->block.data() + size_t(r - first) * len;
+    rec[0] = ' ';
+    size_t k = std::min(fields.size(), len - 1);
+    std::memcpy(rec + 1, fields.data(), k);
+    std::memset(rec + 1 + k, ' ', len - 1 - k);
+    t->block_n = r - first + 1;
+    t->block_dirty = true;
+    t->changed = true;
+    t->count = r;
+    t->recno = r;
+    t->bof = false;
+}
+
+void tbl_append_blank(Table* t) { tbl_append_raw(t, {}); }
+
+std::string_view tbl_view(Table* t, int index) {
+    const FieldDef& f = tbl_field(t, index);
+    if (tbl_eof(t)) {
+        static const std::string blanks(65535, ' ');
+        return std::string_view(blanks).substr(0, size_t(f.width));
+    }
+    const char* rec = record_ptr(t, t->recno);
+    return std::string_view(rec + t->hdr.offsets[size_t(index)], size_t(f.width));
+}
+
+std::string tbl_get(Table* t, int index) { return std::string(tbl_view(t, index)); }
+std::string tbl_get(Table* t, std::string_view name) { return tbl_get(t, field_or_fail(t, name)); }
+
+bool tbl_deleted(Table* t) {
+    if (tbl_eof(t)) return false;
+    return record_ptr(t, t->recno)[0] == '*';
+}
+
+void tbl_put(Table* t, int index, std::string_view value) {
+    require_writable(t);
+    if (tbl_eof(t)) FAIL("No current record in " + t->path);
+    const FieldDef& f = tbl_field(t, index);
+    char* dst = record_ptr(t, t->recno) + t->hdr.offsets[size_t(index)];
+    size_t k = std::min(value.size(), size_t(f.width));
+    std::memcpy(dst, value.data(), k);
+    std::memset(dst + k, ' ', size_t(f.width) - k);
+    t->block_dirty = true;
+    t->changed = true;
+}
+
+void tbl_put(Table* t, std::string_view name, std::string_view value) {
+    tbl_put(t, field_or_fail(t, name), value);
+}

@@ -1,0 +1,124 @@
+// The table module: dBASE III table files (.DBF) with character fields,
+// written and read by the program itself.
+//
+// A table is used through a handle (Table*) returned by tbl_open; several
+// tables may be open at once, each with its own current record. Records are
+// numbered from 1. The current record is 1..tbl_count(t); after moving past
+// the last record the table is at its end (tbl_eof true, tbl_recno =
+// count + 1). Field values are returned at their full width, blank-padded,
+// exactly as stored.
+//
+// Files written by the module: header byte 0 = 3, date of the last update,
+// record count, header length, record length, one 32-byte descriptor per
+// field, then 0x0D 0x00; records = one flag byte (blank) + the fields at full
+// width; one 0x1A after the last record when a changed table is closed.
+// Reading is tolerant of tables other programs wrote (header and record
+// lengths from the header, descriptors up to 0x0D, names up to the first NUL,
+// a missing 0x1A, deleted records kept as they are).
+//
+// The header's record count is the commit point: appended records are written
+// after the committed ones and the count is updated only when the table is
+// committed (tbl_commit, tbl_close, tbl_close_all). A table opened for writing
+// whose file holds more whole records than its count (a run killed before its
+// commit) is cut back to the count; one that holds fewer (a truncated file)
+// gets the count of the records present.
+//
+// I/O is buffered: records are read and written in blocks, so a table can be
+// streamed from start to end without a system call per record and with memory
+// that does not grow with the table.
+//
+// Failures (a file that cannot be created or opened, a read or write error,
+// a file that is not a table) go to the program-wide error routine
+// (platform/failure.h); a file that is not a table is never changed by the
+// attempt to open it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One field of a table's structure. Types: 'C' character (the program's only
+// kind), other letters as foreign tables hold them ('N', 'D', 'L', ...).
+struct FieldDef {
+    std::string name;  // upper case, at most 10 characters
+    char type = 'C';
+    int width = 0;
+    int decimals = 0;
+};
+
+struct Table;  // opaque; one per open table
+
+// --- Files ------------------------------------------------------------------
+
+// Creates (or replaces) the table file `path` with the given fields and no
+// records. The table is not left open.
+void tbl_create(const std::string& path, const std::vector<FieldDef>& fields);
+
+// Opens a table for reading and writing; repairs the count as described above.
+Table* tbl_open(const std::string& path);
+// Opens a table for reading only; the file is never changed (writes FAIL).
+Table* tbl_open_read(const std::string& path);
+
+// Commits a changed table (records, 0x1A, count and date) and closes it.
+void tbl_close(Table* t);
+// Closes every open table (and every open zip database, see zipindex.h).
+void tbl_close_all();
+// Writes the changed records and commits the count without closing.
+void tbl_commit(Table* t);
+
+// --- Structure ----------------------------------------------------------------
+
+int tbl_field_count(const Table* t);
+const FieldDef& tbl_field(const Table* t, int index);  // index 0..count-1
+// Index of the field with this name (case-insensitive), or -1.
+int tbl_field_index(const Table* t, std::string_view name);
+const std::string& tbl_path(const Table* t);
+int tbl_record_length(const Table* t);
+
+// --- Position -----------------------------------------------------------------
+
+long tbl_count(const Table* t);   // number of records
+long tbl_recno(const Table* t);   // current record number (count + 1 at the end)
+bool tbl_eof(const Table* t);     // past the last record (always so when empty)
+bool tbl_bof(const Table* t);     // a tbl_prev tried to go before record 1
+void tbl_goto(Table* t, long recno);  // 1..count; other numbers go to the end
+void tbl_top(Table* t);           // record 1 (or the end when empty)
+void tbl_bottom(Table* t);        // the last record (or the end when empty)
+void tbl_next(Table* t);          // one record on; past the last: at the end
+void tbl_prev(Table* t);          // one record back; from record 1: stays, bof
+
+// --- Records ------------------------------------------------------------------
+
+// Appends a blank record (all fields blank, flag blank) and makes it current.
+void tbl_append_blank(Table* t);
+// Appends a record from its field bytes (the record without its flag byte),
+// cut or blank-filled to the record's field width, and makes it current.
+void tbl_append_raw(Table* t, std::string_view fields);
+
+// Field values of the current record at full width. At the end of the table
+// (no current record) the value is blank, as dBASE shows it.
+std::string tbl_get(Table* t, int index);
+std::string tbl_get(Table* t, std::string_view name);
+// The same without a copy; valid until the table moves or changes.
+std::string_view tbl_view(Table* t, int index);
+// True when the current record carries the deletion flag '*'.
+bool tbl_deleted(Table* t);
+
+// Replaces a field of the current record: the text is cut to the field's
+// width or blank-filled. Replacing with no current record FAILs.
+void tbl_put(Table* t, int index, std::string_view value);
+void tbl_put(Table* t, std::string_view name, std::string_view value);
+
+// --- Whole-table operations ----------------------------------------------------
+
+// Appends every record of the table file `source` to `target`, field by field
+// by name: each source field goes into the target field of the same name (cut
+// or blank-filled to its width); target fields without a namesake stay blank.
+// Returns the number of records appended.
+long tbl_append_from(Table* target, const std::string& source);
+
+// --- Lasting data ---------------------------------------------------------------
+
+// Makes every later commit of `t` durable (records and count synced to disk in
+// that order), for tables that hold the user's lasting data.
+void tbl_set_durable(Table* t);

@@ -1,0 +1,155 @@
+#include "platform/table_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/failure.h"
+
+namespace {
+constexpr size_t WRITER_BUFFER = 256 * 1024;
+
+int open_with_retry(const std::string& path, int flags) {
+    for (;;) {
+        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno == EINTR) continue;
+        FAIL_OPEN(path, errno);  // returns when the user wants a retry
+    }
+}
+
+[[noreturn]] void fail_io(const char* what, const std::string& path, int err) {
+    FAIL(std::string(what) + " " + path + " (" + std::to_string(err) + ")");
+}
+}  // namespace
+
+int tio_open_read(const std::string& path) { return open_with_retry(path, O_RDONLY); }
+int tio_open_rw(const std::string& path) { return open_with_retry(path, O_RDWR); }
+int tio_create(const std::string& path) { return open_with_retry(path, O_RDWR | O_CREAT | O_TRUNC); }
+
+int tio_try_open_read(const std::string& path) {
+    int fd;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void tio_close(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+int64_t tio_size(int fd, const std::string& path) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) fail_io("Read error", path, errno);
+    return st.st_size;
+}
+
+void tio_read_at(int fd, void* buf, size_t n, int64_t off, const std::string& path) {
+    char* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) fail_io("Read error", path, errno);
+        if (r == 0) fail_io("Read error", path, 0);  // the file ended early
+        p += r;
+        n -= size_t(r);
+        off += r;
+    }
+}
+
+size_t tio_read(int fd, void* buf, size_t n, const std::string& path) {
+    for (;;) {
+        ssize_t r = ::read(fd, buf, n);
+        if (r >= 0) return size_t(r);
+        if (errno != EINTR) fail_io("Read error", path, errno);
+    }
+}
+
+void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path) {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) fail_io("Write error", path, r < 0 ? errno : ENOSPC);
+        p += r;
+        n -= size_t(r);
+        off += r;
+    }
+}
+
+void tio_write(int fd, const void* buf, size_t n, const std::string& path) {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::write(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) fail_io("Write error", path, r < 0 ? errno : ENOSPC);
+        p += r;
+        n -= size_t(r);
+    }
+}
+
+void tio_truncate(int fd, int64_t size, const std::string& path) {
+    while (::ftruncate(fd, size) != 0) {
+        if (errno != EINTR) fail_io("Write error", path, errno);
+    }
+}
+
+void tio_sync(int fd, const std::string& path) {
+    if (::fsync(fd) != 0 && errno != EINVAL) fail_io("Write error", path, errno);
+}
+
+bool tio_exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void tio_erase(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail_io("Delete error", path, errno);
+}
+
+void tio_rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) fail_io("Rename error", from, errno);
+}
+
+void tio_sync_dir(const std::string& path) {
+    auto slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // best effort: the rename itself has happened
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void tio_writer_open(TioWriter& w, const std::string& path) {
+    w.path = path;
+    w.fd = tio_create(path);
+    w.buf.clear();
+    w.buf.reserve(WRITER_BUFFER);
+}
+
+void tio_writer_put(TioWriter& w, const void* data, size_t n) {
+    if (w.buf.size() + n > WRITER_BUFFER) {
+        tio_write(w.fd, w.buf.data(), w.buf.size(), w.path);
+        w.buf.clear();
+        if (n > WRITER_BUFFER) {
+            tio_write(w.fd, data, n, w.path);
+            return;
+        }
+    }
+    w.buf.append(static_cast<const char*>(data), n);
+}
+
+void tio_writer_flush(TioWriter& w) {
+    if (!w.buf.empty()) tio_write(w.fd, w.buf.data(), w.buf.size(), w.path);
+    w.buf.clear();
+}
+
+void tio_writer_close(TioWriter& w, bool sync) {
+    if (w.fd < 0) return;
+    tio_writer_flush(w);
+    if (sync) tio_sync(w.fd, w.path);
+    tio_close(w.fd);
+    w.fd = -1;
+}

@@ -1,0 +1,44 @@
+// The file-system calls of the table module (POSIX), each reporting its
+// failures to the program-wide error routine: opening and creating offer a
+// retry, read and write errors end the program.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Opens an existing file; retries while the user answers Y.
+int tio_open_read(const std::string& path);
+int tio_open_rw(const std::string& path);
+// Creates a file or empties an existing one, for writing.
+int tio_create(const std::string& path);
+// Opens an existing file for reading without asking: -1 when it cannot.
+int tio_try_open_read(const std::string& path);
+void tio_close(int fd);
+
+int64_t tio_size(int fd, const std::string& path);
+// Reads exactly n bytes at offset (a short file FAILs).
+void tio_read_at(int fd, void* buf, size_t n, int64_t off, const std::string& path);
+// Reads up to n bytes from the current position; 0 at the end of the file.
+size_t tio_read(int fd, void* buf, size_t n, const std::string& path);
+void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path);
+void tio_write(int fd, const void* buf, size_t n, const std::string& path);
+void tio_truncate(int fd, int64_t size, const std::string& path);
+void tio_sync(int fd, const std::string& path);
+
+bool tio_exists(const std::string& path);
+void tio_erase(const std::string& path);  // nothing happens when it is not there
+void tio_rename(const std::string& from, const std::string& to);
+// Makes a rename in the directory of `path` durable.
+void tio_sync_dir(const std::string& path);
+
+// A buffered sequential writer for text and index files.
+struct TioWriter {
+    int fd = -1;
+    std::string path;
+    std::string buf;
+};
+void tio_writer_open(TioWriter& w, const std::string& path);  // creates
+void tio_writer_put(TioWriter& w, const void* data, size_t n);
+inline void tio_writer_put(TioWriter& w, char c) { tio_writer_put(w, &c, 1); }
+void tio_writer_flush(TioWriter& w);
+void tio_writer_close(TioWriter& w, bool sync = false);

@@ -1,0 +1,66 @@
+// The zip database: MRTZIP.DBF (ZIPMRT C 5, ZIPDESC C 50) opened together
+// with its index MRTZIP.NTX on "zipmrt+zipdesc".
+//
+// The key of a record is the 55 characters ZIPMRT + ZIPDESC; keys are ordered
+// by byte value, duplicates allowed (records with equal keys follow in record
+// number order). Every record appended through zipdb_append enters the index
+// at once.
+//
+// The index file records which table state it describes (record count and
+// checksums of records). When it is opened with a table it does not match, it
+// is silently rebuilt from the table (or, when the table only grew, brought up
+// to date with the new records). A changed index is written to a temporary
+// file and renamed over MRTZIP.NTX; the table is committed first, so a run
+// killed at any moment leaves a readable table with all its committed records
+// and an index that is either current or recognised as stale.
+//
+// Navigation moves the table's current record (zipdb_table) to the record at
+// the index position, so fields can be read with tbl_get / tbl_view and the
+// record number with tbl_recno.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct Table;
+struct ZipDb;  // opaque; one per open zip database
+
+constexpr int ZIP_KEY_LEN = 55;   // ZIPMRT (5) + ZIPDESC (50)
+
+// Builds (replaces) the index file `ntx_path` over all records of the table
+// file `dbf_path`.
+void zipdb_build_index(const std::string& dbf_path = "MRTZIP.DBF",
+                       const std::string& ntx_path = "MRTZIP.NTX");
+
+// Opens the zip table with its index (a missing or stale index is built or
+// brought up to date first) and goes to the first record in key order.
+// for_writing false: the table is never changed (zipdb_append FAILs); a
+// rebuilt index is still written.
+ZipDb* zipdb_open(bool for_writing,
+                  const std::string& dbf_path = "MRTZIP.DBF",
+                  const std::string& ntx_path = "MRTZIP.NTX");
+// Commits the table, writes the index when it changed, and closes both.
+void zipdb_close(ZipDb* z);
+
+Table* zipdb_table(ZipDb* z);   // the zip table, positioned on the current record
+long zipdb_count(ZipDb* z);
+
+// Exact seek of a 55-character key (shorter keys are blank-filled): true and
+// positioned on the first record with that key, or false and at the end.
+bool zipdb_seek(ZipDb* z, std::string_view key);
+// Seek of the first key that begins with character c: true and positioned
+// there, or false and the position unchanged.
+bool zipdb_seek_first(ZipDb* z, char c);
+
+void zipdb_top(ZipDb* z);      // first record in key order (end when empty)
+void zipdb_bottom(ZipDb* z);   // last record in key order (end when empty)
+void zipdb_next(ZipDb* z);     // next in key order; after the last: at the end
+void zipdb_prev(ZipDb* z);     // previous in key order; before the first: stays, bof
+bool zipdb_eof(ZipDb* z);
+bool zipdb_bof(ZipDb* z);
+
+// Appends a record (ZIPMRT := zip, ZIPDESC := desc, cut or blank-filled),
+// enters its key into the index and makes it current.
+void zipdb_append(ZipDb* z, std::string_view zip, std::string_view desc);
+
+// Called by tbl_close_all: closes every open zip database.
+void zipdb_close_all();

@@ -1,0 +1,43 @@
+// The file layout of MRTZIP.NTX (little-endian):
+//
+//   0   8  magic "MRTZNTX1"
+//   8   4  key length (55)
+//   12  4  number of entries
+//   16  4  stamp: record count of the table the index describes
+//   20  4  stamp: record length of that table
+//   24  8  stamp: hash of the key of its first record (0 when empty)
+//   32  8  stamp: hash of the key of its last record (0 when empty)
+//   40  8  hash of the entry bytes (the file is whole)
+//   48 16  zero
+//   64     entries in key order: 55 key bytes + 4 bytes record number
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/zipindex.h"
+
+struct ZipEntry {
+    char key[ZIP_KEY_LEN];
+    uint32_t recno;
+    bool operator<(const ZipEntry& o) const {
+        int c = std::memcmp(key, o.key, ZIP_KEY_LEN);
+        return c != 0 ? c < 0 : recno < o.recno;
+    }
+};
+
+struct IndexStamp {
+    uint32_t record_count = 0;
+    uint32_t record_length = 0;
+    uint64_t first_hash = 0;
+    uint64_t last_hash = 0;
+};
+
+uint64_t key_hash(const char* key);
+
+// Reads a whole, well-formed index file; false when it is missing or damaged.
+bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries);
+// Writes the index to a temporary file, syncs it and renames it over `path`.
+void write_index_file(const std::string& path, const IndexStamp& stamp, const std::set<ZipEntry>& keys);

@@ -1,0 +1,46 @@
+// Creating, appending, positioning and reading tables.
+#include "platform/table.h"
+
+#include "table_test_util.h"
+
+using tabletest::ScratchDir;
+
+class TableBasic : public ScratchDir {};
+
+TEST_F(TableBasic, AppendReadAndMoveAcrossBlocks) {
+    tbl_create("T.DBF", {{"A", 'C', 3, 0}, {"B", 'C', 200, 0}});
+    Table* t = tbl_open("T.DBF");
+    EXPECT_TRUE(tbl_eof(t));
+    const long n = 3000;  // more than one block of records
+    for (long i = 1; i <= n; ++i) {
+        tbl_append_blank(t);
+        tbl_put(t, "a", std::to_string(i % 1000));
+        tbl_put(t, 1, std::string(250, char('a' + i % 26)));  // cut to 200
+    }
+    tbl_close(t);
+
+    t = tbl_open_read("T.DBF");
+    ASSERT_EQ(tbl_count(t), n);
+    long seen = 0;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+        ++seen;
+        std::string a = std::to_string(seen % 1000);
+        ASSERT_EQ(tbl_get(t, 0), a + std::string(3 - a.size(), ' '));
+        ASSERT_EQ(tbl_get(t, "B"), std::string(200, char('a' + seen % 26)));
+    }
+    EXPECT_EQ(seen, n);
+    EXPECT_EQ(tbl_recno(t), n + 1);
+    EXPECT_EQ(tbl_get(t, 0), "   ");  // at the end: blank
+    tbl_prev(t);
+    EXPECT_EQ(tbl_recno(t), n);
+    tbl_goto(t, 2);
+    tbl_prev(t);
+    EXPECT_EQ(tbl_recno(t), 1);
+    EXPECT_FALSE(tbl_bof(t));
+    tbl_prev(t);
+    EXPECT_EQ(tbl_recno(t), 1);
+    EXPECT_TRUE(tbl_bof(t));
+    tbl_goto(t, 1500);
+    EXPECT_EQ(tbl_get(t, 0), "500");
+    tbl_close(t);
+}
