@@ -7,6 +7,8 @@
 
 #include "platform/cells.h"
 
+struct Table;
+
 struct SharedState {
     // Shell and file picking
     int ACTION = 1;
@@ -77,6 +79,15 @@ struct SharedState {
     std::string PREZIPCOLO;
     std::vector<std::string> NOTEA;  // residence localities of the person
     std::vector<std::string> NOTEB;  // benefit localities of the person
+    int PRTLINE = 5;                 // screen row of the next name in the listing
+    bool PRINTIT = false;            // the current person passes the surname filter
+
+    // Tables open during the run's record loop (nullptr when not open): the
+    // work table MRT.DBF, the output table MRTDBF.DBF and the text-line
+    // table MRT2.DBF.
+    Table* WORKTABLE = nullptr;
+    Table* OUTTABLE = nullptr;
+    Table* LINETABLE = nullptr;
 };
 
 // The one record of the running program.

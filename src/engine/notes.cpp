@@ -1,0 +1,138 @@
+#include "engine/notes.h"
+
+#include "app/state.h"
+#include "engine/workcursor.h"
+
+namespace {
+
+constexpr size_t MIN_ENTRIES = 50;
+const std::string ONE_BLANK = " ";
+
+// Highest entry index each list has used since its last reset, so that a
+// reset touches only those.
+size_t g_used_a = MIN_ENTRIES;
+size_t g_used_b = MIN_ENTRIES;
+
+std::string_view columns(std::string_view line, size_t first, size_t count) {
+    if (first - 1 >= line.size()) return {};
+    return line.substr(first - 1, count);
+}
+
+void reset_list(std::vector<std::string>& list, size_t& used) {
+    if (list.size() < MIN_ENTRIES) list.resize(MIN_ENTRIES, ONE_BLANK);
+    for (size_t i = 0; i < used && i < list.size(); ++i) list[i] = ONE_BLANK;
+    used = 0;
+}
+
+// Entry i (from 0) of a list, growing it when a person has more localities
+// than it holds.
+std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& used) {
+    if (i >= list.size()) list.resize(i + 1, ONE_BLANK);
+    if (i + 1 > used) used = i + 1;
+    return list[i];
+}
+
+std::string zip_of(std::string_view line) {
+    std::string zip(columns(line, 18, 5));
+    zip.resize(5, ' ');
+    return zip + "  ";
+}
+
+void scan_split(NoteCount count) {
+    reset_list(G.NOTEA, g_used_a);
+    reset_list(G.NOTEB, g_used_b);
+    size_t cur_a = 0, cur_b = 0;
+    entry_at(G.NOTEA, 0, g_used_a) = std::string(37, ' ');
+    entry_at(G.NOTEB, 0, g_used_b) = std::string(37, ' ');
+    G.CURRTYPE = " ";
+    G.CURRZIP = " ";
+    while (!WORKEOF()) {
+        std::string_view line = WORKLINE();
+        if (NOTESEND(line)) break;
+        const bool residence = G.CURRTYPE == "R";
+        std::vector<std::string>& list = residence ? G.NOTEA : G.NOTEB;
+        size_t& cur = residence ? cur_a : cur_b;
+        size_t& used = residence ? g_used_a : g_used_b;
+        switch (NOTEKIND(line)) {
+            case NoteKind::Residence: G.CURRTYPE = "R"; break;
+            case NoteKind::Benefit: G.CURRTYPE = "B"; break;
+            case NoteKind::Zip:
+                G.CURRZIP = zip_of(line);
+                entry_at(list, cur, used) = G.CURRZIP;
+                break;
+            case NoteKind::Skip: WORKSKIP(1); break;
+            case NoteKind::Locality:
+                entry_at(list, cur, used) = G.CURRZIP + std::string(columns(line, 8, 30));
+                ++cur;
+                entry_at(list, cur, used) = std::string(12, ' ');
+                if (count == NoteCount::Localities) ++G.NAMECTR;
+                break;
+        }
+        if (count == NoteCount::Lines) ++G.NAMECTR;
+        WORKSKIP(1);
+    }
+}
+
+void scan_marked(NoteCount count, bool wide_blanks) {
+    reset_list(G.NOTEA, g_used_a);
+    size_t cur = 0;
+    std::string mark = wide_blanks ? "    " : " ";
+    G.CURRZIP = wide_blanks ? "     " : " ";
+    G.RZIP1 = "     ";
+    G.BZIP1 = "     ";
+    while (!WORKEOF()) {
+        std::string_view line = WORKLINE();
+        if (NOTESEND(line)) break;
+        switch (NOTEKIND(line)) {
+            case NoteKind::Residence:
+                mark = "R:  ";
+                entry_at(G.NOTEA, cur, g_used_a) = mark;
+                break;
+            case NoteKind::Benefit:
+                mark = "B:  ";
+                entry_at(G.NOTEA, cur, g_used_a) = mark;
+                break;
+            case NoteKind::Zip:
+                G.CURRZIP = zip_of(line);
+                entry_at(G.NOTEA, cur, g_used_a) += G.CURRZIP;
+                if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
+                else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
+                break;
+            case NoteKind::Skip: WORKSKIP(1); break;
+            case NoteKind::Locality:
+                entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
+                ++cur;
+                entry_at(G.NOTEA, cur, g_used_a) = mark + G.CURRZIP;
+                break;
+        }
+        if (count == NoteCount::Lines) ++G.NAMECTR;
+        WORKSKIP(1);
+    }
+    entry_at(G.NOTEA, cur, g_used_a) = std::string(11, ' ');
+}
+
+}  // namespace
+
+NoteKind NOTEKIND(std::string_view line) {
+    if (line.find("Death Residence") != std::string_view::npos) return NoteKind::Residence;
+    if (line.find("Death Benefit") != std::string_view::npos) return NoteKind::Benefit;
+    if (line.find("Zip Code:") != std::string_view::npos) return NoteKind::Zip;
+    if (line.find("The state listed") != std::string_view::npos) return NoteKind::Skip;
+    return NoteKind::Locality;
+}
+
+bool NOTESEND(std::string_view line) {
+    return (!line.empty() && line[0] == '0') || columns(line, 3, 4) == "TRLR";
+}
+
+void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks) {
+    if (style == NoteStyle::Split) scan_split(count);
+    else scan_marked(count, wide_blanks);
+    if (count != NoteCount::None && G.NAMECTR > 4) G.NAMECTR -= 2;
+}
+
+const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n) {
+    return n >= 1 && n <= list.size() ? list[n - 1] : ONE_BLANK;
+}
+
+bool ISBLANK(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }

@@ -1,0 +1,48 @@
+// The note lines of a person (line 9 of the block on): zip codes and
+// localities of the death residence and the death benefit.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class NoteKind {
+    Residence,  // "Death Residence": the following localities are residence localities
+    Benefit,    // "Death Benefit": the following localities are benefit localities
+    Zip,        // "Zip Code:": the zip is columns 18-22
+    Skip,       // "The state listed": this line and the next are stepped over
+    Locality,   // anything else: a locality text
+};
+
+// The kind of a note line; the first test that matches decides.
+NoteKind NOTEKIND(std::string_view line);
+
+// True at a line that ends a person's note lines: a level-0 line or a line
+// with "TRLR" in columns 3-6.
+bool NOTESEND(std::string_view line);
+
+// What the scan keeps of the note lines.
+enum class NoteStyle {
+    // Residence localities in NOTEA, benefit localities in NOTEB, each entry
+    // the zip it stood under followed by 30 characters of locality.
+    Split,
+    // One list NOTEA of 51-character entries "R:  " or "B:  ", zip and two
+    // blanks, 40 characters of locality; last zips of each kind in RZIP1 and
+    // BZIP1. Blank mark and zip are one blank each, or four and five blanks
+    // when wide_blanks is set.
+    Marked,
+};
+
+// How NAMECTR counts a person's note lines: not at all, one per locality
+// line, or one per line taken (a skip marker with its line counts once).
+// When counting, a total above 4 is reduced by 2 afterwards.
+enum class NoteCount { None, Localities, Lines };
+
+// Scans the note lines at the cursor into G and leaves the cursor on the line
+// that stopped the scan (or past the end of the table).
+void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks = false);
+
+// Entry n (from 1) of a locality list; " " for entries never set.
+const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n);
+
+// True when the text holds nothing but blanks.
+bool ISBLANK(std::string_view text);

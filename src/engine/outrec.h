@@ -1,0 +1,23 @@
+// The output records of a reported person: one record of the output table
+// MRTDBF.DBF (when an ASCII or a .DBF file is wanted) and one text line of
+// MRT2.DBF (when a fixed-width ASCII file is wanted). The end of the run
+// turns those tables into the user's files.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+// The ten fields of MRTDBF.DBF from the person in G, in the table's field
+// order (LASTNAME, FIRSTNAME, SSNO, BIRTHDATE, DEATHDATE, AGEATDEATH,
+// BIRTHSTATE, DEATHSTATE, RESZIP, BENZIP), each cut or blank-filled to its
+// field width.
+std::array<std::string, 10> OUTFIELDS(std::string_view reszip, std::string_view benzip);
+
+// The text line from the person in G: CNAME2, SS, birth state, BDATE, death
+// state, DDATE, age in 2, residence zip, benefit zip, one blank between each.
+// The zips are used whole.
+std::string TEXTLINE(std::string_view reszip, std::string_view benzip);
+
+// Appends the person's records to the output tables that are open for this
+// run (by ASCIIMAKE, DBFKEEP and ASCIIWITH); the work table stays current.
+void ADDOUTRECS(std::string_view reszip, std::string_view benzip);

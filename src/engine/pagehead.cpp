@@ -1,0 +1,18 @@
+#include "engine/pagehead.h"
+
+#include "app/state.h"
+#include "engine/numtext.h"
+
+std::string TITLELINE(int width) {
+    std::string left = "SS Death Index - VOR CD Rom - Page: " + NUMTEXT(G.PGCTR, 4);
+    size_t end = G.FILETOUSE.find_last_not_of(' ');
+    std::string right = "FILE: " + G.FILETOUSE.substr(0, end == std::string::npos ? 0 : end + 1);
+    long blanks = static_cast<long>(width) - static_cast<long>(left.size() + right.size());
+    return left + std::string(blanks > 0 ? static_cast<size_t>(blanks) : 0, ' ') + right;
+}
+
+std::string RULER(int count) {
+    std::string ruler;
+    for (int i = 0; i < count; ++i) ruler += "- ";
+    return ruler;
+}

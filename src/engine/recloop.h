@@ -1,0 +1,35 @@
+// The record loop that every report layout and the screen listing share:
+// find the first person, then read one person at a time, filter by surname,
+// report the person and append the output records, until the "TRLR" line,
+// the end of the work table, or Esc.
+#pragma once
+#include <cstddef>
+
+#include "engine/notes.h"
+
+// What a layout changes in the shared loop.
+struct PersonLayout {
+    size_t name_width;    // CNAME and CNAME2 made up to 30 (or 27) characters
+    NoteStyle notes;      // how the note lines are kept
+    NoteCount count;      // how NAMECTR counts the note lines
+    bool wide_blanks;     // Marked style: blank mark and zip of 4 and 5 blanks
+    int namectr;          // NAMECTR before the note lines of each person
+    void (*page_check)(); // before a reported person's lines
+    void (*lines)();      // the reported person's lines, with their counting
+};
+
+// From the first record of the work table, steps until a line containing
+// "INDI" (calling MRTABORT after each step, which ends the program past the
+// last record), then one line further: onto the first person's name line.
+void FINDINDI();
+
+// Between records: when a key is waiting, reads it (hot keys do not act);
+// it becomes the last key read.
+void KEYTEST();
+
+// True while the loop goes on: the cursor is not past the last record and
+// the last key read is not Esc.
+bool LOOPGOESON();
+
+// Runs the loop from the cursor (the line after the first INDI line).
+void RECORDLOOP(const PersonLayout& layout);

@@ -1,0 +1,8 @@
+// Two-letter state code of a place line.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The code of the last entry of the state table whose text occurs in the
+// line (case counts); two blanks when none does.
+std::string STATELOOK(std::string_view line);

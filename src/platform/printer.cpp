@@ -1,0 +1,242 @@
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/failure.h"
+
+namespace {
+
+// Kinds of printer target. A PDF target would be one more kind here, with
+// its own branches in device_open, device_write and device_close.
+enum class TargetKind { Path, Command };
+
+struct Device {
+    int fd = -1;           // open device or the command's stdin pipe
+    pid_t child = -1;      // the running command, if any
+    TargetKind kind = TargetKind::Path;
+};
+
+constexpr size_t BUFFER_SIZE = 64 * 1024;
+
+Device g_device;
+bool g_printer_on = false;
+bool g_screen_copy = true;
+int g_margin = 0;
+std::string g_buffer;
+ConsoleWriter g_console = nullptr;
+
+TargetKind kind_of(const std::string& target) {
+    return (!target.empty() && target[0] == '|') ? TargetKind::Command : TargetKind::Path;
+}
+
+bool is_device_path(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
+
+std::string folder_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Opens a path for appending without blocking in the open itself (a FIFO
+// without a reader, a device that is off line), then makes writes blocking.
+// Returns -1 with errno set when it cannot be opened.
+int open_path(const std::string& path) {
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (!is_device_path(path)) flags |= O_CREAT;  // never make plain files in /dev
+    int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) return -1;
+    int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+// Starts the user's command with its standard input on a pipe.
+bool start_command(const std::string& command, Device& dev) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return false;
+    }
+    if (pid == 0) {
+        dup2(fds[0], STDIN_FILENO);
+        // The command's own output must not scribble over the program's screen.
+        int null_fd = ::open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) {
+            dup2(null_fd, STDOUT_FILENO);
+            dup2(null_fd, STDERR_FILENO);
+        }
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[0]);
+    dev.fd = fds[1];
+    dev.child = pid;
+    return true;
+}
+
+// Opens the printer target; asks Retry until it opens.
+void device_open(Device& dev) {
+    const std::string target = PRINTER_TARGET();
+    dev.kind = kind_of(target);
+    for (;;) {
+        if (dev.kind == TargetKind::Command) {
+            if (start_command(target.substr(1), dev)) return;
+        } else {
+            dev.fd = open_path(target);
+            if (dev.fd >= 0) return;
+        }
+        FAIL_PRINTER();
+    }
+}
+
+void device_close(Device& dev) {
+    if (dev.fd >= 0) close(dev.fd);
+    dev.fd = -1;
+    if (dev.child > 0) {
+        int status = 0;
+        while (waitpid(dev.child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    dev.child = -1;
+}
+
+// A write to a pipe whose reader is gone raises SIGPIPE, which would end the
+// program; it is blocked around the write and the pending signal taken back,
+// so the failure shows as EPIPE and goes to the error routine instead.
+ssize_t write_no_sigpipe(int fd, const char* data, size_t size) {
+    sigset_t pipe_set, old_set;
+    sigemptyset(&pipe_set);
+    sigaddset(&pipe_set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+    ssize_t written = ::write(fd, data, size);
+    int saved = errno;
+    if (written < 0 && errno == EPIPE) {
+        const timespec zero{0, 0};
+        sigtimedwait(&pipe_set, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
+    errno = saved;
+    return written;
+}
+
+// Writes all bytes to the device; on failure asks Retry, reopens and goes on
+// with the bytes not yet written.
+void device_write(Device& dev, const char* data, size_t size) {
+    while (size > 0) {
+        if (dev.fd < 0) device_open(dev);
+        ssize_t written = write_no_sigpipe(dev.fd, data, size);
+        if (written > 0) {
+            data += written;
+            size -= static_cast<size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        device_close(dev);
+        FAIL_PRINTER();
+    }
+}
+
+void console_copy(std::string_view text) {
+    if (g_screen_copy && g_console) g_console(text);
+}
+
+void printer_copy(std::string_view text) {
+    if (g_printer_on) PRINTER_SEND(text);
+}
+
+}  // namespace
+
+std::string PRINTER_TARGET() {
+    const char* env = std::getenv("MRT_PRINTER");
+    if (env == nullptr || *env == '\0') return "/dev/lp0";
+    return env;
+}
+
+bool PRINTER_READY() {
+    const std::string target = PRINTER_TARGET();
+    if (kind_of(target) == TargetKind::Command) {
+        return target.size() > 1 && access("/bin/sh", X_OK) == 0;
+    }
+    struct stat st {};
+    if (stat(target.c_str(), &st) != 0) {
+        if (is_device_path(target)) return false;
+        const std::string folder = folder_of(target);
+        struct stat fst {};
+        return stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) && access(folder.c_str(), W_OK) == 0;
+    }
+    if (S_ISDIR(st.st_mode)) return false;
+    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+void PRINTER_ON() {
+    if (g_printer_on) return;
+    if (g_device.fd < 0) device_open(g_device);
+    g_printer_on = true;
+}
+
+void PRINTER_OFF() {
+    if (!g_printer_on) return;
+    PRINTER_FLUSH();
+    device_close(g_device);
+    g_printer_on = false;
+}
+
+bool PRINTER_IS_ON() { return g_printer_on; }
+
+void SCREEN_COPY_ON() { g_screen_copy = true; }
+void SCREEN_COPY_OFF() { g_screen_copy = false; }
+bool SCREEN_COPY_IS_ON() { return g_screen_copy; }
+
+void SET_MARGIN(int blanks) { g_margin = blanks < 0 ? 0 : blanks; }
+int MARGIN() { return g_margin; }
+
+void REPORT_LINE(std::string_view text) {
+    std::string line;
+    line.reserve(2 + static_cast<size_t>(g_margin) + text.size());
+    line += "\r\n";
+    line.append(static_cast<size_t>(g_margin), ' ');
+    line += text;
+    printer_copy(line);
+    console_copy(line);
+}
+
+void FORM_FEED_STEP() {
+    std::string step = "\f\r";
+    step.append(static_cast<size_t>(g_margin), ' ');
+    if (g_printer_on) {
+        PRINTER_SEND(step);
+        return;
+    }
+    // Printer output is off: the page is still ejected on the printer.
+    Device once;
+    device_open(once);
+    device_write(once, step.data(), step.size());
+    device_close(once);
+}
+
+void PRINTER_SEND(std::string_view bytes) {
+    g_buffer.append(bytes);
+    if (g_buffer.size() >= BUFFER_SIZE) PRINTER_FLUSH();
+}
+
+void PRINTER_FLUSH() {
+    if (g_buffer.empty()) return;
+    device_write(g_device, g_buffer.data(), g_buffer.size());
+    g_buffer.clear();
+}
+
+void SET_CONSOLE_WRITER(ConsoleWriter writer) { g_console = writer; }

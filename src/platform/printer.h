@@ -1,0 +1,68 @@
+// The printer device and the report output stream.
+//
+// The printer is named by the environment variable MRT_PRINTER:
+//   - a file or device path: opened for appending when printer output is
+//     switched on, closed when it is switched off;
+//   - "|command": the command is started with /bin/sh -c when printer output
+//     is switched on and receives the bytes on its standard input; switching
+//     off closes its input and waits for it to end;
+//   - unset or empty: /dev/lp0.
+//
+// Every byte for the printer goes through PRINTER_SEND, so a target that
+// renders the stream instead of passing it on (a PDF file) can be added in
+// printer.cpp by one more target kind without touching the callers.
+//
+// Writes are buffered; a failing open or write goes to FAIL_PRINTER, and the
+// operation is tried again when the user answers Retry.
+#pragma once
+#include <string>
+#include <string_view>
+
+// The printer's target as the user set it (MRT_PRINTER, default /dev/lp0).
+std::string PRINTER_TARGET();
+
+// Ready test: a path that can be opened for writing without blocking (a
+// file that does not exist yet counts when its folder exists, except under
+// /dev/, where the device itself must exist), or a command that can be
+// started (/bin/sh can be run). Opens nothing that stays open.
+bool PRINTER_READY();
+
+// Printer output on and off. Switching on opens the device (or starts the
+// command); switching off flushes the buffer and closes it.
+void PRINTER_ON();
+void PRINTER_OFF();
+bool PRINTER_IS_ON();
+
+// Screen copy of report output: while on, report lines also appear on the
+// screen at the cursor (the way a console shows them). On at program start.
+void SCREEN_COPY_ON();
+void SCREEN_COPY_OFF();
+bool SCREEN_COPY_IS_ON();
+
+// The left margin: blanks put in front of every report line.
+void SET_MARGIN(int blanks);
+int MARGIN();
+
+// One report line: CR LF, the margin blanks, then the text. The line is
+// closed by the line break of the next one. Goes to the printer while
+// printer output is on, and to the screen while the screen copy is on.
+void REPORT_LINE(std::string_view text);
+
+// The form feed step: FF CR and the margin blanks. Always goes to the
+// printer, also while printer output is off (the device is then opened
+// for this step alone).
+void FORM_FEED_STEP();
+
+// The one entry for printer bytes: buffered, sent to the device on PRINTER_OFF
+// or when the buffer is full. Printer output must be on.
+void PRINTER_SEND(std::string_view bytes);
+
+// Sends the buffered bytes to the device now.
+void PRINTER_FLUSH();
+
+// Where screen-copy text goes. The screen layer installs its console output
+// (text at the cursor; CR and LF move the cursor) here; until then the copy
+// is dropped. Kept as a plain function pointer so the printer does not depend
+// on the screen layer.
+using ConsoleWriter = void (*)(std::string_view text);
+void SET_CONSOLE_WRITER(ConsoleWriter writer);

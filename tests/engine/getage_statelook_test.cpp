@@ -1,0 +1,87 @@
+// Ages at death and state codes of place lines.
+#include <gtest/gtest.h>
+
+#include "app/state.h"
+#include "engine/getage.h"
+#include "engine/numtext.h"
+#include "engine/statelook.h"
+
+namespace {
+
+struct AgeCase {
+    const char* birth;
+    const char* death;
+    int age;
+};
+
+TEST(GetAge, ExamplesFromTheDateRules) {
+    const AgeCase cases[] = {
+        {"20 JUL 1906", "15 MAR 1990", 83},  // birthday not reached
+        {"20 JUL 1906", "15 JUL 1990", 84},  // same month counts as reached
+        {"20 JUL 1906", "15 NOV 1990", 84},
+        {"   JUL 1906", "15 MAR 1990", 83},  // month-year form reads the same
+        {"       1906", "15 MAR 1990", 0},   // birth year only
+        {"           ", "15 MAR 1990", 0},   // birth empty
+        {"20 JUL 1906", "       1990", 0},   // death year only
+        {"20 jul 1906", "15 MAR 1990", 0},   // lower case is no month name
+        {"20 Jul 1906", "15 MAR 1990", 0},
+        {" 1 JAN 1990", " 1 JAN 1980", -10}, // death before birth: negative
+        {" 1 JAN 1880", " 1 FEB 1990", 110},
+        {"   JAN    X", " 1 FEB 1990", 1990}, // no year digits: year 0
+        {" 1 DEC 1900", " 1 JAN 1950", 49},
+    };
+    for (const AgeCase& c : cases) {
+        GETAGE(c.birth, c.death);
+        EXPECT_EQ(G.AGELSTBD, c.age) << c.birth << " / " << c.death;
+    }
+}
+
+TEST(GetAge, TheLaterMonthOfTheYearWinsWhenTwoNamesOccur) {
+    // JAN and MAR both occur: MAR (later in the list) sets month 3 and the
+    // year after it.
+    EXPECT_EQ(AGEYEARS("JAN MAR 1900", "15 FEB 1950"), 49);
+    EXPECT_EQ(AGEYEARS("MAR 1900 JAN", "15 FEB 1950"), 49);
+}
+
+TEST(NumText, RightAlignedOrAsterisks) {
+    EXPECT_EQ(NUMTEXT(7, 2), " 7");
+    EXPECT_EQ(NUMTEXT(84, 2), "84");
+    EXPECT_EQ(NUMTEXT(100, 2), "**");
+    EXPECT_EQ(NUMTEXT(-9, 2), "-9");
+    EXPECT_EQ(NUMTEXT(-10, 2), "**");
+    EXPECT_EQ(NUMTEXT(25, 10), "        25");
+    EXPECT_EQ(NUMTEXT(0, 4), "   0");
+}
+
+struct StateCase {
+    const char* line;
+    const char* code;
+};
+
+TEST(StateLook, LastMatchingEntryDecides) {
+    const StateCase cases[] = {
+        {"2 PLAC West Virginia", "WV"},
+        {"2 PLAC Charleston, Virginia", "VA"},
+        {"2 PLAC Trenton, New Jersey", "NJ"},
+        {"2 PLAC Jersey City", "NJ"},
+        {"2 PLAC Little Rock, Arkansas", "AR"},
+        {"2 PLAC Kansas City, Missouri", "MO"},
+        {"2 PLAC Columbia, South Carolina", "SC"},
+        {"2 PLAC Washington, District of Columbia", "WA"},
+        {"2 PLAC British Columbia", "DC"},
+        {"2 PLAC Providence, Rhode Island", "RI"},
+        {"2 PLAC Long Island, New York", "NY"},
+        {"2 PLAC Rhode Hill", "  "},  // "Island" missing
+        {"2 PLAC Indianapolis", "IN"},
+        {"2 PLAC Toronto, Ontario", "CN"},
+        {"2 PLAC Philadelphia", "PA"},
+        {"2 PLAC Baltimore", "MD"},
+        {"2 PLAC Wyoming", "WY"},
+        {"2 PLAC alaska", "  "},  // case counts
+        {"2 PLAC Yukon Territory", "  "},
+        {"", "  "},
+    };
+    for (const StateCase& c : cases) EXPECT_EQ(STATELOOK(c.line), c.code) << c.line;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Person values from the lines of a block, and the surname filter.
+#include <gtest/gtest.h>
+
+#include "engine/notes.h"
+#include "engine/person.h"
+
+namespace {
+
+std::string line60(const std::string& text) {
+    std::string s = text;
+    s.resize(60, ' ');
+    return s;
+}
+
+struct NameCase {
+    const char* line;
+    const char* lname;
+    const char* fname;
+};
+
+TEST(PersonValues, NameLine) {
+    const NameCase cases[] = {
+        {"1 NAME A/CLEMENS/", "CLEMENS", "A"},
+        {"1 NAME WILLIAM/O'BRIEN/", "O'BRIEN", "WILLIAM"},
+        {"1 NAME JOHN PAUL/MC DONALD/", "MC DONALD", "JOHN PAUL"},
+        {"1 NAME MARY/SMITH", "", "MARY"},       // one "/": no surname
+        {"1 NAME MARY SMITH", "", ""},           // no "/": both empty
+        {"1 NAME /SMITH/", "SMITH", ""},         // "/" in column 8
+        {"1 NAME A/B/C/", "B/C", "A"},           // first to last "/"
+        {"1 NAME JOHN /SMITH/ JR", "SMITH", "JOHN "},
+    };
+    for (const NameCase& c : cases) {
+        NameParts p = NAMEPARTS(line60(c.line));
+        EXPECT_EQ(p.lname, c.lname) << c.line;
+        EXPECT_EQ(p.fname, c.fname) << c.line;
+    }
+}
+
+TEST(PersonValues, NameForms) {
+    EXPECT_EQ(PADNAME("CLEMENS, A", 30), "CLEMENS, A" + std::string(20, ' '));
+    EXPECT_EQ(PADNAME(", ", 30), "," + std::string(29, ' '));
+    EXPECT_EQ(PADNAME("ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF", 27), "ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF");
+}
+
+TEST(PersonValues, DatesAreRightAlignedIn11) {
+    EXPECT_EQ(DATETEXT(line60("2 DATE 20 JUL 1906")), "20 JUL 1906");
+    EXPECT_EQ(DATETEXT(line60("2 DATE JUL 1906")), "   JUL 1906");
+    EXPECT_EQ(DATETEXT(line60("2 DATE 1 OCT 1958")), " 1 OCT 1958");
+    EXPECT_EQ(DATETEXT(line60("2 DATE 1969")), "       1969");
+    EXPECT_EQ(DATETEXT(line60("2 DATE")), std::string(11, ' '));
+    EXPECT_EQ(DATETEXT(line60("2 DATE 20 JUL 1906 EXTRA")), "20 JUL 1906");
+}
+
+TEST(PersonValues, SocialSecurityNumber) {
+    EXPECT_EQ(SSTEXT(line60("1 NOTE SSN: 746-40-3852")), "746-40-3852");
+    EXPECT_EQ(SSTEXT(line60("1 NOTE SSN 746-40-3852")), " NOTE SSN 7");  // no colon: columns 2-12
+    EXPECT_EQ(SSTEXT(line60("1 NOTE SSN:746-40-3852")), "46-40-3852 ");
+    EXPECT_EQ(SSTEXT(std::string(55, ' ') + ": 123"), "123        ");  // short at the end: filled
+}
+
+TEST(PersonValues, SurnameFilter) {
+    EXPECT_TRUE(SURNAMEPASSES("        ", "ANYONE"));
+    EXPECT_TRUE(SURNAMEPASSES("SMITH   ", "SMITH"));
+    EXPECT_FALSE(SURNAMEPASSES("SMITH   ", "SMITHSON"));
+    EXPECT_TRUE(SURNAMEPASSES("SMITH", ""));
+    EXPECT_TRUE(SURNAMEPASSES("SMITHSON", "SMITH"));
+    EXPECT_TRUE(SURNAMEPASSES("SMITHSON", "SMIT"));
+    EXPECT_FALSE(SURNAMEPASSES("SMITH", "smith"));
+    EXPECT_TRUE(SURNAMEPASSES("ABCD", "ABC"));
+    EXPECT_FALSE(SURNAMEPASSES("ABCD", "ABCDE"));
+}
+
+TEST(NoteLines, Classification) {
+    EXPECT_EQ(NOTEKIND(line60("1 NOTE Death Residence Localities")), NoteKind::Residence);
+    EXPECT_EQ(NOTEKIND(line60("1 NOTE Death Benefit Localities")), NoteKind::Benefit);
+    EXPECT_EQ(NOTEKIND(line60("1 NOTE Zip Code: 62106")), NoteKind::Zip);
+    EXPECT_EQ(NOTEKIND(line60("1 NOTE The state listed is wrong")), NoteKind::Skip);
+    EXPECT_EQ(NOTEKIND(line60("2 CONT DEARBORN")), NoteKind::Locality);
+    // The first test that matches decides.
+    EXPECT_EQ(NOTEKIND(line60("1 NOTE Death Benefit Zip Code: 1")), NoteKind::Benefit);
+    EXPECT_TRUE(NOTESEND(line60("0 TRLR")));
+    EXPECT_TRUE(NOTESEND(line60("0 @I2@ INDI")));
+    EXPECT_TRUE(NOTESEND(line60("1 TRLR")));
+    EXPECT_FALSE(NOTESEND(line60("1 NOTE TRLR")));
+}
+
+}  // namespace
