@@ -1,32 +1,57 @@
-// Placeholder error routine until the screen layer draws it on row 0: prints
-// to stderr. Retry questions are answered "N".
 #include "platform/failure.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/cells.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
 
 namespace {
 std::vector<std::pair<const char*, int>> g_scopes;
 
-std::string where() {
-    if (g_scopes.empty()) return "Proc MRTMENU line 0";
-    return std::string("Proc ") + g_scopes.back().first + " line " + std::to_string(g_scopes.back().second);
+void show(const std::string& text) {
+    clear_eol(0, 0);
+    put_text(0, 0, failure_message(text));
+}
+
+// Shows the message with the retry question; returns when Y is answered.
+void ask_retry(const std::string& text) {
+    ScreenBuf row0 = save_rect(0, 0, 0, SCREEN_COLS - 1);
+    show(text);
+    put_text(0, 65, "Retry? (Y/N)");
+    for (;;) {
+        int k = wait_key_plain();
+        if (k == 'Y' || k == 'y') break;
+        if (k == 'N' || k == 'n') PROGRAM_END(1);
+    }
+    restore_rect(row0);
 }
 }  // namespace
 
 ProcScope::ProcScope(const char* name, int line) { g_scopes.emplace_back(name, line); }
 ProcScope::~ProcScope() { g_scopes.pop_back(); }
 
-void FAIL_OPEN(const std::string& file, int err) {
-    FAIL("open error " + file + " (" + std::to_string(err) + ")");
+std::string failure_message(const std::string& text) {
+    const char* name = g_scopes.empty() ? "MRTMENU" : g_scopes.back().first;
+    int line = g_scopes.empty() ? 0 : g_scopes.back().second;
+    return std::string("Proc ") + name + " line " + std::to_string(line) + ", " + text;
 }
 
-void FAIL_PRINTER() { FAIL("printer not ready"); }
+void FAIL_OPEN(const std::string& file, int err) {
+    ask_retry("Open error " + file + " (" + std::to_string(err) + ")");
+}
+
+void FAIL_PRINTER() { ask_retry("Print error, printer not ready"); }
 
 void FAIL(const std::string& text) {
-    std::fprintf(stderr, "%s, %s\n", where().c_str(), text.c_str());
+    show(text);
     PROGRAM_END(1);
 }
 
-void PROGRAM_END(int status) { throw ProgramEnded{status}; }
+void PROGRAM_END(int status) {
+    if (!terminal_active()) throw ProgramEnded{status};
+    flush_screen();
+    terminal_end();
+    std::exit(status);
+}

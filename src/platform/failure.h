@@ -3,11 +3,15 @@
 // Platform operations (files, tables, printer) report their failures here, so
 // the subsystems need not handle them. The message on row 0 names the program
 // procedure in which the failure arose: every procedure that calls such
-// operations opens a scope with PROC_SCOPE("NAME").
+// operations opens a scope with PROC_SCOPE("NAME"); the position number is
+// the source line of that scope.
 //
-// Open and printer failures ask "Retry? (Y/N)": the call returns when the
-// user answers Y (the caller then retries the failed operation); N ends the
-// program. Every other failure ends the program at once.
+// Row 0 is cleared and gets "Proc NAME line N, " and the error text. Open and
+// printer failures then ask "Retry? (Y/N)" at row 0, column 65 and wait for
+// Y, y, N or n (hot keys do not act): Y puts row 0 back and returns (the
+// caller then retries the failed operation); N ends the program. Every other
+// failure ends the program at once. Under the headless backend the answer
+// comes from the test's key script.
 #pragma once
 #include <string>
 
@@ -17,17 +21,23 @@ struct ProcScope {
     ProcScope(const ProcScope&) = delete;
     ProcScope& operator=(const ProcScope&) = delete;
 };
-#define PROC_SCOPE(name) ProcScope proc_scope_##__LINE__(name, __LINE__)
+#define PROC_SCOPE_CAT2(a, b) a##b
+#define PROC_SCOPE_CAT(a, b) PROC_SCOPE_CAT2(a, b)
+#define PROC_SCOPE(name) ProcScope PROC_SCOPE_CAT(proc_scope_, __LINE__)(name, __LINE__)
 
-// A file could not be opened or created: "<text> <file> (<errno>)". Returns to retry.
+// A file could not be opened or created: "Open error <file> (<errno>)". Returns to retry.
 void FAIL_OPEN(const std::string& file, int err);
-// The printer does not take output: ", printer not ready". Returns to retry.
+// The printer does not take output: "Print error, printer not ready". Returns to retry.
 void FAIL_PRINTER();
 // Any other failure (read, write, not a table, ...): ends the program.
 [[noreturn]] void FAIL(const std::string& text);
 
-// Ends the program: terminal restored, process exit with the status. Under the
-// headless test backend it throws ProgramEnded instead, so tests can observe it.
+// The first line of the message for an error text, as row 0 shows it.
+std::string failure_message(const std::string& text);
+
+// Ends the program: terminal restored (the last screen stays visible above
+// the prompt), process exit with the status. Under the headless test backend
+// it throws ProgramEnded instead, so tests can observe it.
 struct ProgramEnded {
     int status;
 };

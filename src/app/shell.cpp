@@ -1,0 +1,126 @@
+#include "app/shell.h"
+
+#include "app/mainscreen.h"
+#include "app/picker.h"
+#include "app/state.h"
+#include "engine/run.h"
+#include "options/output.h"
+#include "platform/cells.h"
+#include "platform/colour.h"
+#include "platform/failure.h"
+#include "platform/field.h"
+#include "platform/keycodes.h"
+#include "platform/keys.h"
+#include "screen/centerit.h"
+#include "screen/chgattr.h"
+#include "screen/frames.h"
+#include "zip/ziplist.h"
+#include "zip/zipswitch.h"
+
+namespace {
+void bind_zip_keys() {
+    bind_hotkey(F8, ACTIZIP);
+    bind_hotkey(F7, SHOWZIP);
+}
+
+void unbind_zip_keys() {
+    unbind_hotkey(F8);
+    unbind_hotkey(F7);
+}
+}  // namespace
+
+void AINIT() {}
+
+void MRTMENU(const std::vector<std::string>& args) {
+    // The top row holds the main frame, so the field editor keeps off it; a
+    // full field is left only with Enter or another exit key.
+    field_status(false);
+    field_confirm(true);
+
+    G = SharedState{};
+    G.ZIPACTIVE = false;
+    G.STOPLETTER = " ";
+    G.STOPPER = 1;
+    G.LINECK = true;
+    G.AKEY = 1;
+    G.OWASC = "Y";
+    G.OWDBF = "Y";
+    G.WKEY = 1;
+    G.TYPE132 = 1;
+    G.AESTART = 1;
+    G.ASTART = 1;
+    G.MASKTOUSE = args.size() == 1 ? args[0] : "*.GED";
+    AINIT();
+    G.FILETOERAS = " ";
+    G.PGCTR = 1;
+    G.NAMECTR = 0;
+    G.LINECTR = 0;
+    G.ASCIITOMAK = std::string(12, ' ');
+    G.DBFTOMAKE = std::string(8, ' ');
+    G.ASCIIWITH = "\"";
+    G.DBFEXT = ".DBF";
+    G.SURNAMETOU = std::string(20, ' ');
+    G.ASCIIMAKE = "N";
+    G.DBFKEEP = "N";
+    G.PRINTTYPE = 1;
+    G.SURNAME = std::string(8, ' ');
+    G.ASCNAME = std::string(12, ' ');
+    G.DBFNAME = std::string(12, ' ');
+
+    cursor_show(false);
+    MAIN1();
+    P_ARRAY(G.MASKTOUSE);
+    draw_mask_line();
+    ACTIZIP2();
+    MAINSCRN();
+    G.ACTION = 1;
+    MAINLOOP();
+    cursor_show(true);
+    QUITIT();
+}
+
+void MAINLOOP() {
+    for (;;) {
+        switch (G.ACTION) {
+        case 1:
+            FILESELECT();
+            break;
+        case 2:
+            G.ASCIIMAKE = "N";
+            G.DBFKEEP = "N";
+            G.SURNAMETOU = std::string(20, ' ');
+            G.SURNAME = std::string(8, ' ');
+            G.MKEY = 1;
+            G.PRINTTYPE = 1;
+            bind_zip_keys();
+            OUTPUT();
+            unbind_zip_keys();
+            break;
+        case 3:
+            bind_zip_keys();
+            MRT4();
+            unbind_zip_keys();
+            MAIN1();
+            MAINSCRN();
+            P_ARRAY(G.MASKTOUSE);
+            draw_mask_line();
+            ACTIZIP2();
+            break;
+        default:
+            return;
+        }
+    }
+}
+
+void QUITIT() {
+    clear_screen();
+    set_color("+W/GR");
+    draw_box(8, 25, 14, 53, PBXFRAME(2));
+    draw_shadow(8, 25, 14, 53);
+    CENTERIT(10, "Thanks for using", 0);
+    CENTERIT(11, "MRT PRINT", 0);
+    CENTERIT(12, "HAGO! later...quintel.", 0);
+    set_color(G.OLDCOLOR);
+    clear_eol(23, 0);
+    PROGRAM_END(0);
+}

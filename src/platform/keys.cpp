@@ -1,0 +1,101 @@
+#include "platform/keys.h"
+
+#include <deque>
+#include <map>
+
+#include "platform/headless.h"
+#include "platform/keycodes.h"
+#include "platform/terminal.h"
+
+namespace {
+std::deque<int> g_pending;  // keys queued by the program, read first
+int g_last = NO_KEY;
+std::map<int, HotKeyProc> g_hotkeys;
+std::map<int, bool> g_running;  // hot keys whose procedure is running
+
+// Next key from the backend; NO_KEY when none is there and wait is false.
+int backend_key(bool wait) {
+    if (terminal_active()) return terminal_read_key(wait);
+    return headless_read_key(wait);
+}
+
+int next_key(bool wait) {
+    if (!g_pending.empty()) {
+        int k = g_pending.front();
+        g_pending.pop_front();
+        return k;
+    }
+    return backend_key(wait);
+}
+}  // namespace
+
+int wait_key() {
+    for (;;) {
+        flush_screen();
+        int k = next_key(true);
+        if (k == NO_KEY) continue;
+        g_last = k;
+        auto it = g_hotkeys.find(k);
+        if (it != g_hotkeys.end() && !g_running[k]) {
+            g_running[k] = true;
+            struct Done {
+                int k;
+                ~Done() { g_running[k] = false; }
+            } done{k};
+            it->second();
+            continue;
+        }
+        return k;
+    }
+}
+
+int wait_key_plain() {
+    for (;;) {
+        flush_screen();
+        int k = next_key(true);
+        if (k == NO_KEY) continue;
+        g_last = k;
+        return k;
+    }
+}
+
+int last_key() { return g_last; }
+
+bool key_waiting() {
+    if (!g_pending.empty()) return true;
+    int k = backend_key(false);
+    if (k == NO_KEY) return false;
+    g_pending.push_back(k);
+    return true;
+}
+
+int read_key_nowait() {
+    if (!key_waiting()) return NO_KEY;
+    g_last = next_key(false);
+    return g_last;
+}
+
+void clear_keys() {
+    g_pending.clear();
+    while (backend_key(false) != NO_KEY) {
+    }
+}
+
+void queue_keys(const std::vector<int>& keys) {
+    clear_keys();
+    g_pending.insert(g_pending.end(), keys.begin(), keys.end());
+}
+
+void bind_hotkey(int key, HotKeyProc proc) { g_hotkeys[key] = proc; }
+void unbind_hotkey(int key) { g_hotkeys.erase(key); }
+HotKeyProc hotkey_of(int key) {
+    auto it = g_hotkeys.find(key);
+    return it == g_hotkeys.end() ? nullptr : it->second;
+}
+
+void keys_reset() {
+    g_pending.clear();
+    g_last = NO_KEY;
+    g_hotkeys.clear();
+    g_running.clear();
+}

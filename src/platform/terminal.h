@@ -1,0 +1,41 @@
+// The real terminal: raw keyboard input, our own screen output (two grids,
+// diff flush), the alternate screen, size checks and signals. Until
+// terminal_start() is called the program runs headless ("platform/headless.h")
+// and nothing here touches the terminal.
+//
+// Settings: the locale decides UTF-8 glyphs or plain ASCII boxes; ESCDELAY
+// (milliseconds, default 25, at most 999) is how long a lone Esc waits for a
+// following byte. Ctrl+C, SIGTERM and SIGHUP end the program cleanly; Ctrl+Z
+// suspends it; a terminal smaller than 80 x 25 shows a notice to enlarge it.
+#pragma once
+#include <string>
+#include <vector>
+
+// Takes over the terminal: raw mode, alternate screen, signal handlers.
+void terminal_start();
+// Gives the terminal back; the last screen is written onto the normal
+// screen (the rows above the cursor when it stands at the start of a row,
+// otherwise the whole screen) so that it stays visible above the prompt.
+void terminal_end();
+bool terminal_active();
+
+// Sends the changed cells and the cursor state to the terminal now.
+// Does nothing when headless.
+void flush_screen();
+// For long loops: flushes when the last flush is 30 ms old or more, and
+// handles Ctrl+C, Ctrl+Z and resizes meanwhile. Cheap to call per record.
+void flush_soon();
+
+// Runs an external program (argv[0] searched on PATH, no shell) with the
+// terminal handed over to it: alternate screen left, terminal modes
+// restored; afterwards set up again and everything redrawn. Waits for it to
+// end. Returns false when it could not be started.
+bool RUN_EXTERNAL(const std::vector<std::string>& argv);
+
+// Backend side (keyboard layer): next decoded key, NO_KEY when none is
+// waiting and wait is false.
+int terminal_read_key(bool wait);
+// Writes raw bytes to the terminal (bell, tone settings).
+void terminal_write_raw(const std::string& bytes);
+// Whether the terminal is the Linux console.
+bool terminal_is_console();
