@@ -240,8 +240,12 @@ void terminal_end() {
     if (!g_active) return;
     g_active = false;
     leave_screen();
-    int last = (cursor_col() == 0 && cursor_row() > 0) ? cursor_row() - 1 : SCREEN_ROWS - 1;
-    write_str(render_rows(screen_cells(), last, g_utf8));
+    // The last screen goes to the top of the normal screen, as it stood:
+    // the rows above the cursor when the cursor is at the start of a row
+    // (the shell's prompt then takes its place), otherwise all rows but the
+    // last, so that the prompt on row 24 does not scroll row 0 away.
+    int last = (cursor_col() == 0 && cursor_row() > 0) ? cursor_row() - 1 : SCREEN_ROWS - 2;
+    write_str("\x1b[H\x1b[2J" + render_rows(screen_cells(), last, g_utf8));
     default_handlers();
 }
 

@@ -13,9 +13,9 @@
 
 // Takes over the terminal: raw mode, alternate screen, signal handlers.
 void terminal_start();
-// Gives the terminal back; the last screen is written onto the normal
-// screen (the rows above the cursor when it stands at the start of a row,
-// otherwise the whole screen) so that it stays visible above the prompt.
+// Gives the terminal back; the last screen is written onto the top of the
+// normal screen (the rows above the cursor when it stands at the start of a
+// row, otherwise rows 0-23) so that it stays visible above the prompt.
 void terminal_end();
 bool terminal_active();
 
