@@ -1,0 +1,305 @@
+#include "platform/pdfprint.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/failure.h"
+
+namespace {
+
+constexpr char ESC = 27, SI = 15, DC2 = 18, LF = 10, CR = 13, FF = 12;
+
+// Glyphs of code page 437 from 0x7F up, as the printer's PC character table
+// prints them (0x00-0x1F are control bytes, 0x20-0x7E plain ASCII).
+constexpr char16_t CP437_HIGH[129] = {
+    0x2302,
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
+};
+
+void append_utf8(std::string& out, unsigned char byte) {
+    if (byte < 0x7F) {
+        out += static_cast<char>(byte);
+        return;
+    }
+    char16_t u = CP437_HIGH[byte - 0x7F];
+    if (u < 0x800) {
+        out += static_cast<char>(0xC0 | (u >> 6));
+    } else {
+        out += static_cast<char>(0xE0 | (u >> 12));
+        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (u & 0x3F));
+}
+
+void end_run(PdfStream& s) {
+    s.in_run = false;
+    s.pending_blanks = 0;
+}
+
+void eject(PdfStream& s, std::vector<PdfSheet>& done) {
+    done.push_back(std::move(s.sheet));
+    s.sheet = PdfSheet{};
+    end_run(s);
+}
+
+void print_char(PdfStream& s, unsigned char byte, std::vector<PdfSheet>& done) {
+    double advance = PDF_PITCH(s.elite, s.condensed);
+    // A full print line is printed and the head moves to the next line, as
+    // the printer does with a line that is longer than its carriage.
+    if (s.x + advance > PDF_PRINT_WIDTH + 0.01) {
+        s.x = 0;
+        ++s.line;
+        end_run(s);
+    }
+    // Continuous paper: text below the last line of a sheet goes on the next.
+    while (s.line >= PDF_SHEET_LINES) {
+        eject(s, done);
+        s.line -= PDF_SHEET_LINES;
+    }
+    if (byte == ' ') {
+        if (s.in_run) ++s.pending_blanks;
+    } else if (s.in_run) {
+        std::string& text = s.sheet.runs.back().text;
+        text.append(s.pending_blanks, ' ');
+        append_utf8(text, byte);
+        s.pending_blanks = 0;
+    } else {
+        PdfRun run{s.line, s.x, advance, {}};
+        append_utf8(run.text, byte);
+        s.sheet.runs.push_back(std::move(run));
+        s.in_run = true;
+        s.pending_blanks = 0;
+    }
+    s.x += advance;
+}
+
+void set_pitch(PdfStream& s, bool elite, bool condensed) {
+    if (elite != s.elite || condensed != s.condensed) end_run(s);
+    s.elite = elite;
+    s.condensed = condensed;
+}
+
+}  // namespace
+
+double PDF_PITCH(bool elite, bool condensed) {
+    if (condensed) return elite ? 72.0 / 20 : 72.0 * 7 / 120;
+    return elite ? 72.0 / 12 : 72.0 / 10;
+}
+
+void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfSheet>& done) {
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (s.escape == 2) {  // ESC ! n: master select
+            set_pitch(s, b & 1, b & 4);
+            s.escape = 0;
+        } else if (s.escape == 1) {
+            // ESC SI is condensed as well; any other command is dropped with
+            // its command byte (the program sends no other).
+            if (b == '!') {
+                s.escape = 2;
+                continue;
+            }
+            if (b == SI) set_pitch(s, s.elite, true);
+            s.escape = 0;
+        } else if (b == ESC) {
+            s.escape = 1;
+        } else if (b == CR) {
+            s.x = 0;
+            end_run(s);
+        } else if (b == LF) {
+            ++s.line;
+            end_run(s);
+        } else if (b == FF) {
+            eject(s, done);
+            s.line = 0;
+            s.x = 0;
+        } else if (b == SI) {
+            set_pitch(s, s.elite, true);
+        } else if (b == DC2) {
+            set_pitch(s, s.elite, false);
+        } else if (b >= 0x20) {
+            print_char(s, b, done);
+        }
+    }
+}
+
+void PDF_FLUSH(PdfStream& s, std::vector<PdfSheet>& done) {
+    if (!s.sheet.runs.empty()) eject(s, done);
+}
+
+// ---------------------------------------------------------------------------
+// Rendering
+
+namespace {
+
+constexpr const char* PDF_FONT = "DejaVu Sans Mono";
+constexpr double BASELINE = 9;  // from the top of a line's 12 points
+
+}  // namespace
+
+struct PdfJob {
+    std::string final_path;
+    std::string temp_path;
+    int fd = -1;
+    int write_errno = 0;
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    double unit_advance = 0.6;  // advance of one character at font size 1
+    int pages = 0;
+    PdfStream stream;
+    std::vector<PdfSheet> done;
+};
+
+namespace {
+
+cairo_status_t write_to_job(void* closure, const unsigned char* data, unsigned int length) {
+    PdfJob* job = static_cast<PdfJob*>(closure);
+    while (length > 0 && job->write_errno == 0) {
+        ssize_t n = ::write(job->fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            job->write_errno = n < 0 ? errno : EIO;
+            break;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return job->write_errno == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+std::string folder_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string temp_pattern(const std::string& final_path) {
+    size_t slash = final_path.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : final_path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? final_path : final_path.substr(slash + 1);
+    return dir + "." + name + ".XXXXXX";
+}
+
+void set_up_font(PdfJob* job) {
+    cairo_select_font_face(job->cr, PDF_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_set_font_options(job->cr, options);
+    cairo_font_options_destroy(options);
+    cairo_set_font_size(job->cr, 100);
+    cairo_text_extents_t extents;
+    cairo_text_extents(job->cr, "M", &extents);
+    if (extents.x_advance > 0) job->unit_advance = extents.x_advance / 100;
+    cairo_set_source_rgb(job->cr, 0, 0, 0);
+}
+
+void draw_sheet(PdfJob* job, const PdfSheet& sheet) {
+    for (const PdfRun& run : sheet.runs) {
+        // The font is scaled so that one character fills one column of the
+        // pitch: 12 points at pica down to 6 points at condensed elite.
+        cairo_set_font_size(job->cr, run.advance / job->unit_advance);
+        cairo_move_to(job->cr, PDF_LEFT_EDGE + run.x, PDF_TOP_EDGE + run.line * PDF_LINE_HEIGHT + BASELINE);
+        cairo_show_text(job->cr, run.text.c_str());
+    }
+    cairo_show_page(job->cr);
+    ++job->pages;
+}
+
+void draw_done(PdfJob* job) {
+    for (const PdfSheet& sheet : job->done) draw_sheet(job, sheet);
+    job->done.clear();
+}
+
+// Closes the PDF and the file; the error number of the first failure, or 0.
+int close_pdf(PdfJob* job) {
+    cairo_status_t status = cairo_status(job->cr);
+    cairo_destroy(job->cr);
+    cairo_surface_finish(job->surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(job->surface);
+    cairo_surface_destroy(job->surface);
+    int err = job->write_errno;
+    if (err == 0 && ::fsync(job->fd) != 0) err = errno;
+    if (::close(job->fd) != 0 && err == 0) err = errno;
+    if (err == 0 && status != CAIRO_STATUS_SUCCESS) err = EIO;
+    return err;
+}
+
+}  // namespace
+
+bool PDF_READY(const std::string& final_path) {
+    struct stat st;
+    if (::stat(final_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string dir = folder_of(final_path);
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+PdfJob* PDF_BEGIN(const std::string& final_path) {
+    PdfJob* job = new PdfJob;
+    job->final_path = final_path;
+    for (;;) {
+        std::string pattern = temp_pattern(final_path);
+        job->fd = ::mkstemp(pattern.data());
+        if (job->fd >= 0) {
+            job->temp_path = pattern;
+            break;
+        }
+        int err = errno;
+        try {
+            FAIL_OPEN(final_path, err);
+        } catch (...) {
+            delete job;
+            throw;
+        }
+    }
+    // mkstemp makes the file private; the PDF gets the permissions of any new file.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(job->fd, 0666 & ~mask);
+    job->surface = cairo_pdf_surface_create_for_stream(write_to_job, job, PDF_PAGE_WIDTH, PDF_PAGE_HEIGHT);
+    job->cr = cairo_create(job->surface);
+    set_up_font(job);
+    return job;
+}
+
+void PDF_FEED(PdfJob* job, const char* bytes, size_t n) {
+    PDF_INTERPRET(job->stream, bytes, n, job->done);
+    draw_done(job);
+}
+
+void PDF_END(PdfJob* job) {
+    PDF_FLUSH(job->stream, job->done);
+    draw_done(job);
+    if (job->pages == 0) draw_sheet(job, PdfSheet{});
+    int err = close_pdf(job);
+    std::string temp = job->temp_path, final_path = job->final_path;
+    delete job;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        FAIL("write error " + final_path + " (" + std::to_string(err) + ")");
+    }
+    while (::rename(temp.c_str(), final_path.c_str()) != 0) {
+        int rename_err = errno;
+        try {
+            FAIL_OPEN(final_path, rename_err);
+        } catch (...) {
+            ::unlink(temp.c_str());
+            throw;
+        }
+    }
+}

@@ -1,0 +1,77 @@
+// Printer output rendered into a PDF instead of sent raw.
+//
+// The bytes the program sends to an Epson-compatible printer are interpreted
+// the way the printer would lay them out on US Letter continuous paper: CR
+// back to the left edge, LF one line down (6 lines per inch), FF to the next
+// sheet, ESC ! n for the pitch, SI for condensed print; other control bytes
+// are ignored and every other byte prints as its code page 437 glyph.
+//
+// The interpreter keeps at most one sheet of text; each finished sheet is
+// drawn as one PDF page with a monospace font, so the text stays searchable
+// and copyable. The PDF is written under a temporary name in the target's
+// folder and renamed over the target when the job ends.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Sheet geometry in points (1/72 inch).
+constexpr double PDF_PAGE_WIDTH = 612;    // 8.5 in
+constexpr double PDF_PAGE_HEIGHT = 792;   // 11 in
+constexpr double PDF_LEFT_EDGE = 18;      // 0.25 in: column 1 of the print line
+constexpr double PDF_PRINT_WIDTH = 576;   // 8 in: the print line of a narrow carriage
+constexpr double PDF_TOP_EDGE = 12;       // 1/6 in: top of form, above line 0
+constexpr double PDF_LINE_HEIGHT = 12;    // 6 lines per inch
+constexpr int PDF_SHEET_LINES = 65;       // lines 0..64 fit below the top of form
+
+// Width of one character in points for ESC ! n bits 0 (elite) and 2 (condensed):
+// pica 10, elite 12, condensed 17.14, condensed elite 20 characters per inch.
+double PDF_PITCH(bool elite, bool condensed);
+
+// One stretch of text on one line in one pitch, leading and trailing blanks
+// left out. x is measured from the left edge of the print line.
+struct PdfRun {
+    int line = 0;
+    double x = 0;
+    double advance = 0;  // points per character
+    std::string text;    // UTF-8
+    bool operator==(const PdfRun&) const = default;
+};
+
+struct PdfSheet {
+    std::vector<PdfRun> runs;
+};
+
+// The printer's state while it takes bytes.
+struct PdfStream {
+    int line = 0;
+    double x = 0;
+    bool elite = false;
+    bool condensed = false;
+    int escape = 0;        // 0 plain, 1 after ESC, 2 after ESC !
+    bool in_run = false;     // the next character printed may extend sheet.runs.back()
+    int pending_blanks = 0;  // blanks printed since that run's last character
+    PdfSheet sheet;        // the sheet under the print head
+};
+
+// Takes the next bytes of the stream; every sheet that leaves the printer (at a
+// form feed, or when the text runs past the bottom of the paper) is appended
+// to `done`.
+void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfSheet>& done);
+// End of the stream: the sheet under the print head leaves the printer when
+// anything is printed on it (a printer ejects no sheet without a form feed,
+// so a final form feed leaves no blank page behind).
+void PDF_FLUSH(PdfStream& s, std::vector<PdfSheet>& done);
+
+// A PDF target: true when its folder exists and takes new files.
+bool PDF_READY(const std::string& final_path);
+
+// One printout into one PDF file. PDF_BEGIN opens the temporary file (an open
+// failure goes to the error routine, which may retry); PDF_FEED takes bytes;
+// PDF_END renders the last sheet, closes the PDF and renames it over
+// final_path, then frees the job. A stream without any page gives a PDF with
+// one empty page, so the file always tells of the last run.
+struct PdfJob;
+PdfJob* PDF_BEGIN(const std::string& final_path);
+void PDF_FEED(PdfJob* job, const char* bytes, size_t n);
+void PDF_END(PdfJob* job);
