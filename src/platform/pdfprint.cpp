@@ -6,44 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 
 namespace {
 
 constexpr char ESC = 27, SI = 15, DC2 = 18, LF = 10, CR = 13, FF = 12;
-
-// Glyphs of code page 437 from 0x7F up, as the printer's PC character table
-// prints them (0x00-0x1F are control bytes, 0x20-0x7E plain ASCII).
-constexpr char16_t CP437_HIGH[129] = {
-    0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-void append_utf8(std::string& out, unsigned char byte) {
-    if (byte < 0x7F) {
-        out += static_cast<char>(byte);
-        return;
-    }
-    char16_t u = CP437_HIGH[byte - 0x7F];
-    if (u < 0x800) {
-        out += static_cast<char>(0xC0 | (u >> 6));
-    } else {
-        out += static_cast<char>(0xE0 | (u >> 12));
-        out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (u & 0x3F));
-}
 
 void end_run(PdfStream& s) {
     s.in_run = false;
@@ -75,11 +48,11 @@ void print_char(PdfStream& s, unsigned char byte, std::vector<PdfSheet>& done) {
     } else if (s.in_run) {
         std::string& text = s.sheet.runs.back().text;
         text.append(s.pending_blanks, ' ');
-        append_utf8(text, byte);
+        text += cp437_utf8(byte);
         s.pending_blanks = 0;
     } else {
         PdfRun run{s.line, s.x, advance, {}};
-        append_utf8(run.text, byte);
+        run.text = cp437_utf8(byte);
         s.sheet.runs.push_back(std::move(run));
         s.in_run = true;
         s.pending_blanks = 0;
@@ -241,6 +214,13 @@ int close_pdf(PdfJob* job) {
 }
 
 }  // namespace
+
+bool PDF_TARGET(const std::string& target) {
+    if (target.size() < 4) return false;
+    std::string end = target.substr(target.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".pdf";
+}
 
 bool PDF_READY(const std::string& final_path) {
     struct stat st;

@@ -63,7 +63,9 @@ void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfShe
 // so a final form feed leaves no blank page behind).
 void PDF_FLUSH(PdfStream& s, std::vector<PdfSheet>& done);
 
-// A PDF target: true when its folder exists and takes new files.
+// A printer target that names a PDF file: it ends in ".pdf", any letter case.
+bool PDF_TARGET(const std::string& target);
+// A PDF target is ready when its folder exists and takes new files.
 bool PDF_READY(const std::string& final_path);
 
 // One printout into one PDF file. PDF_BEGIN opens the temporary file (an open

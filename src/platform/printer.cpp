@@ -10,16 +10,18 @@
 #include <cstdlib>
 
 #include "platform/failure.h"
+#include "platform/pdfprint.h"
 
 namespace {
 
-// Kinds of printer target. A PDF target would be one more kind here, with
-// its own branches in device_open, device_write and device_close.
-enum class TargetKind { Path, Command };
+// Kinds of printer target. A PDF target renders the bytes into a PDF file
+// (branches in device_open, device_write and device_close).
+enum class TargetKind { Path, Command, Pdf };
 
 struct Device {
     int fd = -1;           // open device or the command's stdin pipe
     pid_t child = -1;      // the running command, if any
+    PdfJob* pdf = nullptr; // the PDF being rendered, for a PDF target
     TargetKind kind = TargetKind::Path;
 };
 
@@ -33,7 +35,8 @@ std::string g_buffer;
 ConsoleWriter g_console = nullptr;
 
 TargetKind kind_of(const std::string& target) {
-    return (!target.empty() && target[0] == '|') ? TargetKind::Command : TargetKind::Path;
+    if (!target.empty() && target[0] == '|') return TargetKind::Command;
+    return PDF_TARGET(target) ? TargetKind::Pdf : TargetKind::Path;
 }
 
 bool is_device_path(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
@@ -89,6 +92,10 @@ bool start_command(const std::string& command, Device& dev) {
 void device_open(Device& dev) {
     const std::string target = PRINTER_TARGET();
     dev.kind = kind_of(target);
+    if (dev.kind == TargetKind::Pdf) {
+        dev.pdf = PDF_BEGIN(target);
+        return;
+    }
     for (;;) {
         if (dev.kind == TargetKind::Command) {
             if (start_command(target.substr(1), dev)) return;
@@ -101,6 +108,11 @@ void device_open(Device& dev) {
 }
 
 void device_close(Device& dev) {
+    if (dev.pdf) {
+        PdfJob* job = dev.pdf;
+        dev.pdf = nullptr;
+        PDF_END(job);
+    }
     if (dev.fd >= 0) close(dev.fd);
     dev.fd = -1;
     if (dev.child > 0) {
@@ -133,6 +145,10 @@ ssize_t write_no_sigpipe(int fd, const char* data, size_t size) {
 // Writes all bytes to the device; on failure asks Retry, reopens and goes on
 // with the bytes not yet written.
 void device_write(Device& dev, const char* data, size_t size) {
+    if (dev.pdf) {
+        PDF_FEED(dev.pdf, data, size);
+        return;
+    }
     while (size > 0) {
         if (dev.fd < 0) device_open(dev);
         ssize_t written = write_no_sigpipe(dev.fd, data, size);
@@ -168,6 +184,7 @@ bool PRINTER_READY() {
     if (kind_of(target) == TargetKind::Command) {
         return target.size() > 1 && access("/bin/sh", X_OK) == 0;
     }
+    if (kind_of(target) == TargetKind::Pdf) return PDF_READY(target);
     struct stat st {};
     if (stat(target.c_str(), &st) != 0) {
         if (is_device_path(target)) return false;
@@ -184,7 +201,7 @@ bool PRINTER_READY() {
 
 void PRINTER_ON() {
     if (g_printer_on) return;
-    if (g_device.fd < 0) device_open(g_device);
+    if (g_device.fd < 0 && !g_device.pdf) device_open(g_device);
     g_printer_on = true;
 }
 

@@ -1,0 +1,85 @@
+// Helpers of the PDF tests: a scratch folder, poppler's tools, and the
+// text of a PDF's pages as pdftotext -layout gives it.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/pdfprint.h"
+
+namespace pdftest {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "mrt-pdf-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+inline std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0) << command;
+    return out;
+}
+
+inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Feeds the stream in small pieces, as the printer device does line by line.
+inline void write_pdf(const std::string& stream, const fs::path& target) {
+    PdfJob* job = PDF_BEGIN(target.string());
+    for (size_t i = 0; i < stream.size(); i += 13) PDF_FEED(job, stream.data() + i, std::min<size_t>(13, stream.size() - i));
+    PDF_END(job);
+}
+
+inline int page_count(const fs::path& pdf) {
+    std::smatch m;
+    std::string info = run("pdfinfo " + quoted(pdf));
+    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+inline std::string collapse_blanks(const std::string& line) {
+    std::string out;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// pdftotext -layout per page: the non-empty lines with blank runs collapsed
+// (its spacing is an estimate, so exact columns are checked from word positions).
+inline std::vector<std::vector<std::string>> layout_pages(const fs::path& pdf) {
+    std::string text = run("pdftotext -layout " + quoted(pdf) + " -");
+    std::vector<std::vector<std::string>> pages(1);
+    for (char c : text) {
+        if (c == '\f') pages.emplace_back(1);
+        else if (c == '\n') pages.back().emplace_back();
+        else {
+            if (pages.back().empty()) pages.back().emplace_back();
+            pages.back().back() += c;
+        }
+    }
+    if (pages.size() > 1 && pages.back().size() <= 1) pages.pop_back();  // after the final form feed
+    for (auto& page : pages) {
+        std::vector<std::string> kept;
+        for (auto& line : page)
+            if (!collapse_blanks(line).empty()) kept.push_back(collapse_blanks(line));
+        page = kept;
+    }
+    return pages;
+}
+
+}  // namespace pdftest

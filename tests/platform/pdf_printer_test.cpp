@@ -1,0 +1,165 @@
+// The printer device with a PDF target: MRT_PRINTER naming a .pdf file turns
+// what the device would send raw into pages of a PDF.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "engine/numtext.h"
+#include "engine/single.h"
+#include "platform/pdf_poppler.h"
+#include "platform/printer.h"
+#include "reports/layouts.h"
+#include "reports/reportlines.h"
+
+namespace {
+
+using namespace pdftest;
+
+struct PrinterTarget {
+    explicit PrinterTarget(const fs::path& target) { ::setenv("MRT_PRINTER", target.c_str(), 1); }
+    ~PrinterTarget() { ::unsetenv("MRT_PRINTER"); }
+};
+
+struct PathCase {
+    const char* name;
+    int printtype, type132;
+    std::string setup;
+    int margin;
+    void (*header)();
+    std::vector<std::string> (*person)();
+};
+
+std::string pad(std::string s, size_t n) {
+    s.resize(n, ' ');
+    return s;
+}
+
+void set_person(int i) {
+    G.CNAME = pad(i % 2 ? "SMITH, JOHN QUINCY" : "CLEMENS, A", 30);
+    G.SS = "123-45-" + NUMTEXT(6000 + i, 4);
+    G.BDATE = "20 JUL 1906";
+    G.DDATE = "21 APR 1980";
+    G.BPLAC = "MO";
+    G.DPLAC = "CA";
+    G.AGELSTBD = 73 + i;
+    G.NOTEA.assign(50, " ");
+    G.NOTEB.assign(50, " ");
+    G.NOTEA[0] = pad("63401  HANNIBAL, MARION, MISSOURI", 37);
+    G.NOTEA[1] = pad("63402  PALMYRA, MARION, MISSOURI", 37);
+    G.NOTEB[0] = "90210  BEVERLY HILLS, LOS ANGELES, CA";
+}
+
+std::vector<std::string> vor_person() { return {VORLINE1(), VORLINE2(), ""}; }
+std::vector<std::string> mrt5_person() { return {MRT5LINE()}; }
+std::vector<std::string> single_person() {
+    return {SINGLEMAIN(G.TYPE132), SINGLECONT(G.TYPE132, G.NOTEA[1], G.NOTEB[1])};
+}
+
+// A printing run as the device sees it: set-up line, margin, two pages of
+// header and persons, then the end of the run.
+void print_run(const PathCase& c) {
+    G.PRINTTYPE = c.printtype;
+    G.TYPE132 = c.type132;
+    G.FILETOUSE = "SAMPLE.GED";
+    G.PGCTR = 1;
+    PRINTER_ON();
+    REPORT_LINE(c.setup);
+    SET_MARGIN(c.margin);
+    for (int page = 0; page < 2; ++page) {
+        if (page > 0) FORM_FEED_STEP();
+        c.header();
+        for (int i = 0; i < 3; ++i) {
+            set_person(page * 3 + i);
+            for (const std::string& line : c.person()) REPORT_LINE(line);
+        }
+    }
+    REPORT_LINE("");
+    REPORT_LINE("Total: " + NUMTEXT(6, 10));
+    FORM_FEED_STEP();
+    SET_MARGIN(0);
+    PRINTER_OFF();
+}
+
+// The lines of each page of a raw printout, printer commands taken out.
+std::vector<std::vector<std::string>> raw_pages(const std::string& bytes) {
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    auto end_line = [&] {
+        if (!collapse_blanks(line).empty()) pages.back().push_back(collapse_blanks(line));
+        line.clear();
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char b = bytes[i];
+        if (b == 27 && i + 2 < bytes.size() && bytes[i + 1] == '!') i += 2;
+        else if (b == '\n') end_line();
+        else if (b == '\f') {
+            end_line();
+            pages.emplace_back();
+        } else if (b >= ' ') line += b;
+    }
+    end_line();
+    if (pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
+    const PathCase cases[] = {
+        {"VOR text style", 2, 1, std::string{27, '!', 0}, 4, HDR2, vor_person},
+        {"VOR text style with localities", 3, 1, "\x0f", 7, HDR3, vor_person},
+        {"single line", 4, 1, std::string{27, '!', 4}, 7, HDR5, mrt5_person},
+        {"single line with localities, 132", 5, 1, std::string{27, '!', 4}, 1, HDR132, single_person},
+        {"single line with localities, 160", 5, 2, std::string{27, '!', 5}, 4, HDR, single_person},
+    };
+    TempDir dir;
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path raw = dir.path / "raw.prn", pdf = dir.path / "Report.Pdf";
+        fs::remove(raw);
+        {
+            PrinterTarget target(raw);
+            print_run(c);
+        }
+        {
+            PrinterTarget target(pdf);
+            ASSERT_TRUE(PRINTER_READY());
+            print_run(c);
+        }
+        std::ifstream in(raw, std::ios::binary);
+        std::vector<std::vector<std::string>> expected = raw_pages(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_EQ(expected.size(), 2u);
+        EXPECT_NE(expected[1][0].find("Page: 2"), std::string::npos);
+        EXPECT_EQ(page_count(pdf), 2);
+        EXPECT_EQ(layout_pages(pdf), expected);
+    }
+}
+
+TEST(PdfPrinter, FormFeedWithPrinterOutputOffGivesOneBlankPage) {
+    // As a printer would eject one sheet (the end of a run cancelled before
+    // printing started), the PDF is one empty page.
+    TempDir dir;
+    PrinterTarget target(dir.path / "report.PDF");
+    ASSERT_FALSE(PRINTER_IS_ON());
+    FORM_FEED_STEP();
+    EXPECT_EQ(page_count(dir.path / "report.PDF"), 1);
+    EXPECT_EQ(collapse_blanks(run("pdftotext " + quoted(dir.path / "report.PDF") + " -")), "");
+}
+
+TEST(PdfPrinter, ReadyTestOfAPdfTarget) {
+    TempDir dir;
+    {
+        PrinterTarget target(dir.path / "none" / "report.pdf");
+        EXPECT_FALSE(PRINTER_READY());
+    }
+    {
+        PrinterTarget target(dir.path / "report.pdf");
+        EXPECT_TRUE(PRINTER_READY());
+    }
+    EXPECT_TRUE(PDF_TARGET("a.pdf") && PDF_TARGET("/x/B.PDF") && PDF_TARGET("c.Pdf"));
+    EXPECT_FALSE(PDF_TARGET("report.pdf.txt") || PDF_TARGET("pdf") || PDF_TARGET("/dev/lp0"));
+}
+
+}  // namespace
