@@ -1,0 +1,66 @@
+// Reading zip and locality out of work-table lines.
+#include "zip/zipline.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+std::string pad60(std::string s) {
+    s.resize(60, ' ');
+    return s;
+}
+}  // namespace
+
+TEST(ZipLine, RecognisesZipLinesOnlyWhenWrittenExactly) {
+    struct Case {
+        const char* line;
+        bool zip;
+    } cases[] = {
+        {"1 NOTE Zip Code: 62106", true},
+        {"Zip Code:12345 at the start", true},
+        {"1 NOTE zip code: 62106", false},
+        {"1 NOTE Zip Code 62106", false},
+        {"1 NOTE ZipCode: 62106", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_zip_line(pad60(c.line)), c.zip) << c.line;
+}
+
+TEST(ZipLine, ZipBeginsTwoPositionsAfterTheFirstColon) {
+    EXPECT_EQ(zip_of_line(pad60("1 NOTE Zip Code: 62106")), "62106");
+    // An earlier colon decides, whatever follows it.
+    EXPECT_EQ(zip_of_line(pad60("1 X: abcdefg Zip Code: 62106")), "abcde");
+    // No blank after the colon: the first character of the zip is skipped.
+    EXPECT_EQ(zip_of_line(pad60("1 NOTE Zip Code:62106")), "2106 ");
+    EXPECT_EQ(zip_of_line(pad60("1 NOTE Zip Code:")), "     ");
+    // A short line (not padded) still gives five characters.
+    EXPECT_EQ(zip_of_line("Zip Code: 12"), "12   ");
+    EXPECT_EQ(zip_of_line("Zip Code:"), "     ");
+}
+
+TEST(ZipLine, ContInColumnsThreeToSixInAnyCase) {
+    struct Case {
+        const char* line;
+        bool cont;
+    } cases[] = {
+        {"2 CONT DEARBORN", true}, {"2 cont dearborn", true}, {"2 CoNt X", true},
+        {"2 CONC DEARBORN", false}, {"2  CONT DEARBORN", false}, {"CONT DEARBORN", false},
+        {"2 CON", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_cont_line(c.line), c.cont) << c.line;
+}
+
+TEST(ZipLine, LocalityIsColumnsEightToFiftySeven) {
+    EXPECT_EQ(desc_of_line(pad60("2 CONT DEARBORN")), pad60("DEARBORN").substr(0, 50));
+    // 58 characters of locality: the last 8 are cut.
+    std::string longer = "2 CONT " + std::string(50, 'A') + "BBBBBBBB";
+    EXPECT_EQ(desc_of_line(pad60(longer)), std::string(50, 'A'));
+    EXPECT_EQ(desc_of_line("2 CONT"), std::string(50, ' '));
+    // Leading blanks of the locality are kept: they make a different pair.
+    EXPECT_EQ(desc_of_line(pad60("2 CONT  X")).substr(0, 2), " X");
+}
+
+TEST(ZipLine, Blank) {
+    EXPECT_TRUE(is_blank(""));
+    EXPECT_TRUE(is_blank("     "));
+    EXPECT_FALSE(is_blank("  1  "));
+}
