@@ -1,6 +1,13 @@
 // The zip update pass of a run: learns new (zip, locality) pairs.
 #pragma once
+#include "zip/zipbox.h"
 
 // Runs only when G.ZIPACTIVE. Returns true when the user cancelled it with
 // Esc; it has then already called ENDPRINT and the run must end at once.
 bool ZIPUPDATE();
+
+// The pass itself, without the key reset, the colour and the screen
+// restore around it: opens the work table and the zip database, draws the
+// progress box, scans every line (until Esc), closes the tables and returns
+// the final counts. The box stays on the screen.
+ZipCounts zip_pass();
