@@ -84,13 +84,7 @@ ZipCounts zip_pass() {
     return p.c;
 }
 
-bool ZIPUPDATE() {
-    if (!G.ZIPACTIVE) return false;
-    // An Esc typed at an earlier prompt of the run must not cancel the pass:
-    // queue one ordinary key (which empties the buffer) and read it back.
-    queue_keys({SPACEBAR});
-    read_key_nowait();
-
+bool run_zip_pass() {
     std::string saved_color = get_color();
     set_color(zip_on_color());
     ScreenBuf under = save_rect(3, 23, 23, 76);
@@ -101,4 +95,13 @@ bool ZIPUPDATE() {
     if (last_key() != ESC) return false;
     ENDPRINT();
     return true;
+}
+
+bool ZIPUPDATE() {
+    if (!G.ZIPACTIVE) return false;
+    // An Esc typed at an earlier prompt of the run must not cancel the pass:
+    // queue one ordinary key (which empties the buffer) and read it back.
+    queue_keys({SPACEBAR});
+    read_key_nowait();
+    return run_zip_pass();
 }

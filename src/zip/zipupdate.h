@@ -6,6 +6,10 @@
 // Esc; it has then already called ENDPRINT and the run must end at once.
 bool ZIPUPDATE();
 
+// The pass after the key reset: in the box colour, with the screen under the
+// box saved and restored; on Esc it calls ENDPRINT and returns true.
+bool run_zip_pass();
+
 // The pass itself, without the key reset, the colour and the screen
 // restore around it: opens the work table and the zip database, draws the
 // progress box, scans every line (until Esc), closes the tables and returns

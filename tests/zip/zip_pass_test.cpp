@@ -1,0 +1,233 @@
+// The zip update pass over a loaded work table, headless.
+#include <gtest/gtest.h>
+
+#include "app/state.h"
+#include "platform/cells.h"
+#include "platform/colour.h"
+#include "platform/headless.h"
+#include "platform/keycodes.h"
+#include "platform/keys.h"
+#include "zip/zip_test_util.h"
+#include "zip/zipupdate.h"
+
+using namespace ziptest;
+
+namespace {
+// Two persons' notes as the death-index program writes them.
+const std::vector<std::string> TWO_PERSONS = {
+    "0 HEAD",
+    "0 @I1@ INDI",
+    "1 NAME CHARLES/DAVIS/",
+    "1 NOTE Death Benefit Localities",
+    "1 NOTE Zip Code: 62106",
+    "2 CONT DEARBORN",
+    "2 CONT COLUMBIA",
+    "2 CONT RIVERSIDE",
+    "1 NOTE Zip Code: 22199",
+    "2 CONT NORTH LITTLE ROCK",
+    "0 @I2@ INDI",
+    "1 NOTE Death Residence Localities",
+    "1 NOTE Zip Code: 42346",
+    "2 CONT RIVERSIDE",
+    "1 NOTE Zip Code: 62106",
+    "2 CONT COLUMBIA",
+    "0 TRLR",
+};
+
+class ZipPass : public ZipDir {};
+
+// Columns from..to of a row laid out as (column, text) pieces over blanks.
+std::string laid_out(int from, int to, std::vector<std::pair<int, std::string>> pieces) {
+    std::string row(80, ' ');
+    for (auto& [col, text] : pieces) row.replace(size_t(col), text.size(), text);
+    return row.substr(size_t(from), size_t(to - from + 1));
+}
+}  // namespace
+
+TEST_F(ZipPass, LearnsEachPairOnceAndNothingTheSecondTime) {
+    make_zip_table({});
+    make_work_table(TWO_PERSONS);
+
+    ZipCounts first = zip_pass();
+    // Three localities of one zip give three records; RIVERSIDE under two
+    // zips gives two; COLUMBIA under 62106 again is found, not added.
+    std::vector<Pair> expected = {pair("62106", "DEARBORN"), pair("62106", "COLUMBIA"),
+                                  pair("62106", "RIVERSIDE"), pair("22199", "NORTH LITTLE ROCK"),
+                                  pair("42346", "RIVERSIDE")};
+    EXPECT_EQ(zip_records(), expected);
+    EXPECT_EQ(first.CURRZCTR, 0);
+    EXPECT_EQ(first.ZIPADD, 5);
+    EXPECT_EQ(first.NEWZCTR, 5);
+    EXPECT_EQ(first.ZTOVERIFY, long(TWO_PERSONS.size()));
+    EXPECT_EQ(first.ENTRYPROC, first.ZTOVERIFY);
+    EXPECT_EQ(first.ENTRY2PROC, 0);
+
+    headless_reset();
+    ZipCounts second = zip_pass();
+    EXPECT_EQ(zip_records(), expected);
+    EXPECT_EQ(second.CURRZCTR, 5);
+    EXPECT_EQ(second.ZIPADD, 0);
+    EXPECT_EQ(second.NEWZCTR, 5);
+    // The box left on the screen says so.
+    EXPECT_EQ(screen_text(7, 30, 72), laid_out(30, 72, {{30, "Previous Zip Count:"}, {72, "5"}}));
+    EXPECT_EQ(screen_text(14, 38, 72), laid_out(38, 72, {{38, "Zips added:"}, {72, "0"}}));
+    EXPECT_EQ(screen_text(16, 35, 72), laid_out(35, 72, {{35, "New Zip Count:"}, {72, "5"}}));
+    EXPECT_EQ(screen_text(9, 26, 60), laid_out(26, 60, {{26, "MRT entries to verfify:"}, {59, "17"}}));
+    EXPECT_EQ(screen_text(10, 31, 60), laid_out(31, 60, {{31, "Entries processed:"}, {59, "17"}}));
+    EXPECT_EQ(screen_text(12, 30, 60), laid_out(30, 60, {{30, "Entries to process:"}, {60, "0"}}));
+    EXPECT_EQ(screen_text(19, 44, 53), "...none...");
+}
+
+TEST_F(ZipPass, CaseAndBlankDifferencesAreNewPairs) {
+    make_zip_table({pair("10001", "SPRINGFIELD")});
+    make_work_table({
+        "1 NOTE Zip Code: 10001",
+        "2 CONT SPRINGFIELD",     // the stored pair
+        "2 CONT Springfield",     // letter case differs
+        "2 CONT  SPRINGFIELD",    // a leading blank
+        "2 CONT SPRING FIELD",    // a blank inside
+        "2 cont SPRINGFIELD",     // CONT in lower case still names a locality
+    });
+    ZipCounts c = zip_pass();
+    EXPECT_EQ(c.ZIPADD, 3);
+    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("10001", "SPRINGFIELD"), pair("10001", "Springfield"),
+                                                pair("10001", " SPRINGFIELD"), pair("10001", "SPRING FIELD")}));
+}
+
+TEST_F(ZipPass, LongLocalityIsCutToFiftyAndShownInFortyNine) {
+    make_zip_table({});
+    std::string locality = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012345";  // 58 characters
+    make_work_table({"1 NOTE Zip Code: 55555", "2 CONT " + locality});
+    zip_pass();
+    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("55555", locality.substr(0, 50))}));
+    // Row 19 shows the first 49 characters from column 25; "...none..." is gone.
+    EXPECT_EQ(screen_text(19, 24, 74), " " + locality.substr(0, 49) + " ");
+}
+
+TEST_F(ZipPass, GroupsEndWhereTheirLocalitiesEnd) {
+    make_zip_table({});
+    make_work_table({
+        "1 NOTE Zip Code:      ",    // blank zip: nothing recorded
+        "2 CONT NOWHERE",
+        "1 NOTE Zip Code: 11111",    // no CONT line follows: nothing recorded
+        "1 NOTE Death Benefit Localities",
+        "2 CONT STRAY",              // not under a zip line
+        "1 NOTE Zip Code: 22222",
+        "2 CONT FIRST",
+        "1 NOTE Zip Code: 33333",    // right after the localities: a new group
+        "2 CONT SECOND",
+        "2 CONT",                    // a CONT line with nothing: a blank locality
+    });
+    ZipCounts c = zip_pass();
+    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("22222", "FIRST"), pair("33333", "SECOND"), pair("33333", "")}));
+    EXPECT_EQ(c.ENTRYPROC, 10);
+    EXPECT_EQ(c.ENTRY2PROC, 0);
+    // The locality of the pair added last (blank) replaced the one before.
+    EXPECT_EQ(screen_text(19, 25, 73), std::string(49, ' '));
+}
+
+TEST_F(ZipPass, OtherKeysAreSwallowedEscStopsAfterTheCurrentGroup) {
+    make_zip_table({});
+    make_work_table(TWO_PERSONS);
+    script_keys({'x', 'y'});
+    ZipCounts c = zip_pass();
+    EXPECT_EQ(script_left(), 0u);
+    EXPECT_EQ(c.ZIPADD, 5);
+    EXPECT_NE(last_key(), ESC);
+
+    // Esc read after the first zip group of person 1: the group is finished,
+    // then the pass ends with the pairs added so far kept.
+    make_zip_table({});
+    headless_reset();
+    std::vector<int> keys(4, 'a');  // one per main-loop step before the group
+    keys.push_back(ESC);
+    script_keys(keys);
+    c = zip_pass();
+    EXPECT_EQ(last_key(), ESC);
+    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("62106", "DEARBORN"), pair("62106", "COLUMBIA"),
+                                                pair("62106", "RIVERSIDE")}));
+    EXPECT_EQ(c.ENTRYPROC, 8);
+    EXPECT_EQ(c.ENTRY2PROC, long(TWO_PERSONS.size()) - 8);
+}
+
+TEST_F(ZipPass, EscCancelsTheRunThroughEndprintAndRestoresTheScreen) {
+    make_zip_table({});
+    make_work_table(TWO_PERSONS);
+    set_color("+W/B");
+    put_text(10, 30, "under the box");
+    auto before = screen_snapshot();
+    G.ACTION = 3;
+    script_keys({ESC});
+    EXPECT_TRUE(run_zip_pass());
+    EXPECT_EQ(G.ACTION, 1);  // ENDPRINT ran
+    EXPECT_EQ(screen_snapshot(), before);
+    EXPECT_EQ(get_color(), "+W/B");
+}
+
+TEST_F(ZipPass, EscTypedBeforeThePassDoesNotCancelIt) {
+    make_zip_table({});
+    make_work_table(TWO_PERSONS);
+    G.ZIPACTIVE = true;
+    G.ACTION = 3;
+    set_color("+W/B");
+    auto before = screen_snapshot();
+    script_keys({ESC});
+    EXPECT_FALSE(ZIPUPDATE());
+    EXPECT_NE(last_key(), ESC);
+    EXPECT_EQ(G.ACTION, 3);
+    EXPECT_EQ(zip_records().size(), 5u);
+    EXPECT_EQ(screen_snapshot(), before);
+    EXPECT_EQ(get_color(), "+W/B");
+}
+
+TEST_F(ZipPass, ZipsOffDoesNothing) {
+    make_zip_table({pair("10001", "SPRINGFIELD")});
+    make_work_table(TWO_PERSONS);
+    G.ZIPACTIVE = false;
+    auto before = screen_snapshot();
+    EXPECT_FALSE(ZIPUPDATE());
+    EXPECT_EQ(zip_records().size(), 1u);
+    EXPECT_EQ(screen_snapshot(), before);
+}
+
+TEST_F(ZipPass, BoxLayoutAndColours) {
+    ZipCounts c{1234, 98765, 4321, 94444, 7, 1241};
+    set_color("+W/BG");
+    draw_zip_box(c);
+    // The interior (columns 24-75) of each row, as the layout table places it.
+    std::vector<std::pair<int, std::vector<std::pair<int, std::string>>>> rows = {
+        {4, {{42, "MRT Zip Update"}}},
+        {7, {{30, "Previous Zip Count:"}, {69, "1234"}}},
+        {9, {{26, "MRT entries to verfify:"}, {56, "98765"}}},
+        {10, {{31, "Entries processed:"}, {57, "4321"}}},
+        {11, {{51, "----------"}}},
+        {12, {{30, "Entries to process:"}, {56, "94444"}}},
+        {14, {{38, "Zips added:"}, {72, "7"}}},
+        {15, {{63, "----------"}}},
+        {16, {{35, "New Zip Count:"}, {69, "1241"}}},
+        {17, {{63, "=========="}}},
+        {19, {{44, "...none..."}}},
+        {20, {{44, "Zip  Added"}}},
+        {21, {{39, "(Press ESC to cancel)"}}},
+    };
+    auto glyphs = [](std::string s) {
+        std::string out;
+        for (char ch : s) out += ch == '-' ? "─" : ch == '=' ? "═" : std::string(1, ch);
+        return out;
+    };
+    for (int r = 4; r <= 22; ++r) {
+        if (r == 5) continue;
+        std::vector<std::pair<int, std::string>> pieces;
+        for (auto& [row, p] : rows)
+            if (row == r) pieces = p;
+        EXPECT_EQ(screen_text(r, 24, 75), glyphs(laid_out(24, 75, pieces))) << "row " << r;
+        EXPECT_EQ(screen_text(r, 23, 23), "│");
+        EXPECT_EQ(screen_text(r, 76, 76), "│");
+    }
+    EXPECT_EQ(screen_text(3, 23, 76), "┌" + glyphs(std::string(52, '-')) + "┐");
+    EXPECT_EQ(screen_text(5, 23, 76), "├" + glyphs(std::string(52, '-')) + "┤");
+    EXPECT_EQ(screen_text(23, 23, 76), "└" + glyphs(std::string(52, '-')) + "┘");
+    for (int r = 3; r <= 23; ++r)
+        for (int col = 23; col <= 76; ++col) ASSERT_EQ(cell_at(r, col).attr, 0x3F) << r << "," << col;
+    EXPECT_EQ(cell_at(3, 22).attr, 0x07);
+}
