@@ -199,6 +199,23 @@ void draw_done(PdfJob* job) {
     job->done.clear();
 }
 
+// Temporary files of printouts not yet ended. When the program ends in the
+// middle of a printout (the error routine's "N"), they are removed at exit
+// and the target keeps the last complete report.
+std::vector<std::string> g_unfinished;
+
+void remove_unfinished() {
+    for (const std::string& temp : g_unfinished) ::unlink(temp.c_str());
+}
+
+void track_unfinished(const std::string& temp) {
+    static bool registered = false;
+    if (!registered) registered = std::atexit(remove_unfinished) == 0;
+    g_unfinished.push_back(temp);
+}
+
+void untrack_unfinished(const std::string& temp) { std::erase(g_unfinished, temp); }
+
 // Closes the PDF and the file; the error number of the first failure, or 0.
 int close_pdf(PdfJob* job) {
     cairo_status_t status = cairo_status(job->cr);
@@ -237,6 +254,7 @@ PdfJob* PDF_BEGIN(const std::string& final_path) {
         job->fd = ::mkstemp(pattern.data());
         if (job->fd >= 0) {
             job->temp_path = pattern;
+            track_unfinished(pattern);
             break;
         }
         int err = errno;
@@ -271,6 +289,7 @@ void PDF_END(PdfJob* job) {
     delete job;
     if (err != 0) {
         ::unlink(temp.c_str());
+        untrack_unfinished(temp);
         FAIL("write error " + final_path + " (" + std::to_string(err) + ")");
     }
     while (::rename(temp.c_str(), final_path.c_str()) != 0) {
@@ -279,7 +298,9 @@ void PDF_END(PdfJob* job) {
             FAIL_OPEN(final_path, rename_err);
         } catch (...) {
             ::unlink(temp.c_str());
+            untrack_unfinished(temp);
             throw;
         }
     }
+    untrack_unfinished(temp);
 }

@@ -1,7 +1,12 @@
 // Printouts rendered into PDF files, read back with poppler's pdftotext and
 // pdftoppm: pages, text, columns, lines and the ink on the paper.
+// Before gtest, whose FAIL() macro would clash with the error routine's FAIL.
+#include "platform/failure.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdio>
@@ -187,6 +192,50 @@ TEST(PdfFile, TargetIsReplacedOnlyWhenThePrintoutEnds) {
     for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Report.PDF"});
     EXPECT_EQ(collapse_blanks(run("pdftotext " + quoted(pdf) + " -")), "NEW REPORT");
+}
+
+TEST(PdfFile, WriteFailureEndsTheProgramAndKeepsTheOldReport) {
+    TempDir dir;
+    fs::path pdf = dir.path / "report.pdf";
+    { std::ofstream(pdf) << "old report"; }
+    // A file size limit makes the writes fail as a full disk would.
+    rlimit old_limit;
+    ::getrlimit(RLIMIT_FSIZE, &old_limit);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_limit;
+    small.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    bool ended = false;
+    try {
+        write_pdf(pdf_stream(pdf_paged(pdf_single_line(300), 5, 55, 88)), pdf);
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_TRUE(ended);
+    std::ifstream in(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
+}
+
+TEST(PdfFile, ProgramEndDuringAPrintoutLeavesNoTemporaryFile) {
+    TempDir dir;
+    fs::path pdf = dir.path / "report.pdf";
+    { std::ofstream(pdf) << "old report"; }
+    EXPECT_EXIT(
+        {
+            PdfJob* job = PDF_BEGIN(pdf.string());
+            PDF_FEED(job, "\r\nHALF A REPORT", 15);
+            std::exit(1);  // as the error routine ends the program
+        },
+        testing::ExitedWithCode(1), "");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"report.pdf"});
+    std::ifstream in(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");
 }
 
 TEST(PdfFile, ReadyWhenTheFolderTakesNewFiles) {
