@@ -11,7 +11,7 @@
 #include "platform/failure.h"
 #include "platform/table.h"
 #include "platform/table_format.h"
-#include "platform/table_io.h"
+#include "platform/files.h"
 #include "platform/zipindex.h"
 
 namespace {
@@ -69,30 +69,30 @@ void create_from_template(const std::string& file) {
 void create_tables(const std::vector<std::string>& files, const std::vector<FieldRow>& rows) {
     write_template(rows);
     for (const std::string& f : files) create_from_template(f);
-    tio_erase(TEMPLATE_FILE);
+    delete_file(TEMPLATE_FILE);
 }
 }  // namespace
 
 void CREATEIT() {
     PROC_SCOPE("CREATEIT");
-    if (tio_exists("MRTZIP.DBF")) {
-        if (!tio_exists("MRTZIP.NTX")) {
+    if (file_exists("MRTZIP.DBF")) {
+        if (!file_exists("MRTZIP.NTX")) {
             createit_say("   Reindexing Zip File.    ");
             zipdb_build_index("MRTZIP.DBF", "MRTZIP.NTX");
         }
     } else {
         createit_say("    Creating Zip File.     ");
-        tio_erase("MRTZIP.NTX");
+        delete_file("MRTZIP.NTX");
         create_tables({"MRTZIP.DBF"}, {{"ZIPMRT", "C", 5}, {"ZIPDESC", "C", 50}});
         tbl_close_all();
         zipdb_build_index("MRTZIP.DBF", "MRTZIP.NTX");
     }
 
-    tio_erase("MRT.DBF");
+    delete_file("MRT.DBF");
     create_tables({"MRT.DBF"}, {{"liner", "c", 60}});
 
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") {
-        tio_erase("MRTDBF.DBF");
+        delete_file("MRTDBF.DBF");
         create_tables({"MRTDBF.DBF"}, {{"LASTNAME", "C", 20},
                                        {"FIRSTNAME", "C", 10},
                                        {"SSno", "C", 11},

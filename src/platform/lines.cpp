@@ -2,22 +2,24 @@
 #include "platform/lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/table.h"
+#include "platform/table_internal.h"
 #include "platform/table_io.h"
 
 namespace {
-constexpr size_t READ_CHUNK = 256 * 1024;
+constexpr size_t READ_CHUNK = 512 * 1024;
 constexpr unsigned char NUL = 0x00, LF = 0x0A, CR = 0x0D, CTRL_Z = 0x1A;
 
 bool is_special(unsigned char c) { return c == NUL || c == LF || c == CR || c == CTRL_Z; }
 
 // The first byte in [p, end) that the line rules treat specially.
-const char* find_special(const char* p, const char* end) {
+[[gnu::always_inline]] inline const char* find_special(const char* p, const char* end) {
 #if defined(__SSE2__)
     const __m128i nul = _mm_set1_epi8(char(NUL)), lf = _mm_set1_epi8(char(LF));
     const __m128i cr = _mm_set1_epi8(char(CR)), ctrl_z = _mm_set1_epi8(char(CTRL_Z));
@@ -34,67 +36,187 @@ const char* find_special(const char* p, const char* end) {
     return p;
 }
 
-// The byte rules over a stream fed in pieces; `emit` receives each line that
-// gives a record.
-template <class Emit>
+// The byte rules over a stream fed in pieces. The stored bytes of a line go
+// straight into the space that `out.line()` provides (blank-filled, `width`
+// bytes); `out.keep()` makes a line with that content a record.
+template <class Out>
 struct Splitter {
     size_t width;
-    Emit emit;
-    std::string line;       // stored bytes of the current line (at most width)
-    bool after_cr = false;  // the previous visible byte was a CR
-    bool done = false;      // Ctrl-Z seen: the input is over
+    Out& out;
+    char* dst = nullptr;     // space of the current line (nullptr: not asked yet)
+    size_t stored = 0;       // bytes stored in it (at most width)
+    bool after_cr = false;   // the previous visible byte was a CR
+    bool done = false;       // Ctrl-Z seen: the input is over
 
     void end_line() {
-        emit(std::string_view(line));
-        line.clear();
+        if (!dst) dst = out.line();
+        out.keep(stored);
+        dst = nullptr;
+        stored = 0;
+    }
+
+    // Ordinary bytes: stored while the field has room.
+    void text(const char* p, size_t n) {
+        after_cr = false;
+        size_t take = std::min(n, width - stored);
+        if (take == 0) return;
+        if (!dst) dst = out.line();
+        std::memcpy(dst + stored, p, take);
+        stored += take;
+    }
+
+    void control(unsigned char c) {
+        switch (c) {
+            case NUL:  // skipped; an LF after CR NUL still belongs to the CR
+                break;
+            case CR:
+                end_line();
+                after_cr = true;
+                break;
+            case LF:
+                if (after_cr)
+                    after_cr = false;
+                else
+                    end_line();
+                break;
+            default:  // Ctrl-Z
+                finish();
+                break;
+        }
     }
 
     void feed(const char* p, const char* end) {
         while (!done && p < end) {
+            if (stored == 0 && !after_cr && end - p >= 64) {
+                // A whole short line ending in CR LF goes in at one stroke.
+                if (const char* next = out.quick_line(p)) {
+                    p = next;
+                    continue;
+                }
+            }
             auto c = static_cast<unsigned char>(*p);
             if (!is_special(c)) {
-                after_cr = false;
                 const char* q = find_special(p, end);
-                size_t take = std::min(size_t(q - p), width - line.size());
-                line.append(p, take);
+                text(p, size_t(q - p));
                 p = q;
                 continue;
             }
             ++p;
-            switch (c) {
-                case NUL:  // skipped; an LF after CR NUL still belongs to the CR
-                    break;
-                case CR:
-                    end_line();
-                    after_cr = true;
-                    break;
-                case LF:
-                    if (after_cr)
-                        after_cr = false;
-                    else
-                        end_line();
-                    break;
-                default:  // Ctrl-Z
-                    finish();
-                    break;
+            if (c == CR && p < end && *p == char(LF)) {
+                end_line();  // CR LF, the usual line end
+                ++p;
+                continue;
             }
+            control(c);
         }
     }
 
     // Ctrl-Z or the end of the input: a line with stored bytes still counts.
     void finish() {
         if (done) return;
-        if (!line.empty()) end_line();
+        if (stored > 0) end_line();
         done = true;
     }
 };
 
-template <class Emit>
-Splitter<Emit> make_splitter(size_t width, Emit emit) {
-    Splitter<Emit> s{width, emit, {}};
-    s.line.reserve(width);
-    return s;
+#if defined(__SSE2__)
+// One bit per byte of the 16 bytes at p that the line rules treat specially.
+[[gnu::always_inline]] inline uint64_t special_mask16(const char* p) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(NUL))),
+                                            _mm_cmpeq_epi8(v, _mm_set1_epi8(char(LF)))),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(CR))),
+                                            _mm_cmpeq_epi8(v, _mm_set1_epi8(char(CTRL_Z)))));
+    return unsigned(_mm_movemask_epi8(hit));
 }
+
+// Stores 16 bytes of src at dst, those at index `first` + i >= n as blanks.
+[[gnu::always_inline]] inline void store16_blank_from(char* dst, const char* src, int first, __m128i limit) {
+    const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                       _mm_set1_epi8(char(first)));
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i keep = _mm_cmplt_epi8(index, limit);  // indexes and n stay below 65
+    v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, _mm_set1_epi8(' ')));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+}
+#endif
+
+// One bit per byte of p[0..64) that the line rules treat specially.
+inline uint64_t special_mask64(const char* p) {
+#if defined(__SSE2__)
+    return special_mask16(p) | special_mask16(p + 16) << 16 | special_mask16(p + 32) << 32 |
+           special_mask16(p + 48) << 48;
+#else
+    uint64_t m = 0;
+    for (int i = 0; i < 64; ++i)
+        if (is_special(static_cast<unsigned char>(p[i]))) m |= uint64_t(1) << i;
+    return m;
+#endif
+}
+
+// Stores the 64 bytes at src to dst with every byte from position n on
+// replaced by a blank.
+inline void store_blank_filled(char* dst, const char* src, size_t n) {
+#if defined(__SSE2__)
+    const __m128i limit = _mm_set1_epi8(char(n));
+    store16_blank_from(dst, src, 0, limit);
+    store16_blank_from(dst + 16, src + 16, 16, limit);
+    store16_blank_from(dst + 32, src + 32, 32, limit);
+    store16_blank_from(dst + 48, src + 48, 48, limit);
+#else
+    std::memcpy(dst, src, n);
+    std::memset(dst + n, ' ', 64 - n);
+#endif
+}
+
+// Lines into a table, written in place into its new records.
+struct TableOut {
+    Table* t;
+    long added = 0;
+    bool one_short_field = t->hdr.fields.size() == 1 && t->hdr.record_length <= 65;
+
+    // The fast path for a line that lies whole in p[0..64) and ends in CR LF,
+    // in a table whose record is one field of at most 64 bytes: the record is
+    // stored with one blank-filled 64-byte write (the block has room for the
+    // overrun). Returns where the next line begins, or nullptr to take the
+    // byte-by-byte way.
+    const char* quick_line(const char* p) {
+        if (!one_short_field) return nullptr;
+        uint64_t m = special_mask64(p);
+        if (m == 0) return nullptr;
+        size_t k = size_t(__builtin_ctzll(m));
+        if (k + 1 >= 64 || p[k] != char(CR) || p[k + 1] != char(LF)) return nullptr;
+        char* rec = append_slot_in_block(t);
+        if (!rec) return nullptr;
+        rec[0] = ' ';
+        store_blank_filled(rec + 1, p, std::min<size_t>(k, t->hdr.record_length - 1));
+        append_done_in_block(t);
+        ++added;
+        return p + k + 2;
+    }
+
+    char* line() {
+        char* rec = append_open_in_block(t);
+        return rec ? rec : tbl_append_open(t);
+    }
+    void keep(size_t) {
+        append_done_in_block(t);
+        ++added;
+    }
+};
+
+// Lines into memory.
+struct VectorOut {
+    size_t width;
+    std::vector<std::string> lines;
+    std::string space;
+    char* line() {
+        space.assign(width, ' ');
+        return space.data();
+    }
+    void keep(size_t stored) { lines.push_back(space.substr(0, stored)); }
+    const char* quick_line(const char*) { return nullptr; }
+};
 
 void put_line_end(TioWriter& w) { tio_writer_put(w, "\r\n", 2); }
 
@@ -124,20 +246,16 @@ void export_lines(const std::string& table_path, const std::string& text_path, L
 }  // namespace
 
 std::vector<std::string> lines_split(std::string_view data, size_t width) {
-    std::vector<std::string> out;
-    auto s = make_splitter(width, [&out](std::string_view l) { out.emplace_back(l); });
+    VectorOut out{width, {}, {}};
+    Splitter<VectorOut> s{width, out};
     s.feed(data.data(), data.data() + data.size());
     s.finish();
-    return out;
+    return std::move(out.lines);
 }
 
 long lines_import(Table* t, const std::string& text_path) {
-    size_t width = size_t(tbl_field(t, 0).width);
-    long added = 0;
-    auto s = make_splitter(width, [&](std::string_view l) {
-        tbl_append_raw(t, l);
-        ++added;
-    });
+    TableOut out{t};
+    Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
     int fd = tio_open_read(text_path);
     std::vector<char> buf(READ_CHUNK);
     while (!s.done) {
@@ -147,7 +265,7 @@ long lines_import(Table* t, const std::string& text_path) {
     }
     s.finish();
     tio_close(fd);
-    return added;
+    return out.added;
 }
 
 void lines_export_fixed(const std::string& table_path, const std::string& text_path) {

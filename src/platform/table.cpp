@@ -7,30 +7,9 @@
 
 #include "platform/failure.h"
 #include "platform/table_format.h"
+#include "platform/table_internal.h"
 #include "platform/table_io.h"
 #include "platform/zipindex.h"
-
-namespace {
-constexpr size_t BLOCK_BYTES = 128 * 1024;  // records read and written together
-}
-
-struct Table {
-    std::string path;
-    int fd = -1;
-    bool writable = false;
-    bool durable = false;
-    bool changed = false;  // records or count differ from the committed file
-    TableHeader hdr;
-    long count = 0;        // records, appended ones included
-    long recno = 1;
-    bool bof = false;
-    // Block cache: records block_first .. block_first + block_n - 1.
-    std::vector<char> block;
-    long per_block = 1;
-    long block_first = 0;  // 0: nothing loaded
-    long block_n = 0;
-    bool block_dirty = false;
-};
 
 namespace {
 std::vector<Table*> g_open;  // every open table, in opening order
@@ -48,8 +27,8 @@ void flush_block(Table* t) {
 
 // Loads the block holding record r (1..count).
 void load_block(Table* t, long r) {
+    if (t->block_first != 0 && r >= t->block_first && r < t->block_first + t->per_block) return;
     long first = ((r - 1) / t->per_block) * t->per_block + 1;
-    if (t->block_first == first) return;
     flush_block(t);
     long n = std::min(t->per_block, t->count - first + 1);
     if (n > 0)
@@ -115,8 +94,8 @@ Table* open_table(const std::string& path, bool writable) {
     long present = long((size - t->hdr.header_length) / t->hdr.record_length);
     t->count = std::min(present, long(t->hdr.record_count));
     if (writable) repair_on_open(t, size);
-    t->per_block = std::max<long>(1, long(BLOCK_BYTES / t->hdr.record_length));
-    t->block.resize(size_t(t->per_block) * t->hdr.record_length);
+    t->per_block = std::max<long>(1, long(TABLE_BLOCK_BYTES / t->hdr.record_length));
+    t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->recno = t->count > 0 ? 1 : 1;
     g_open.push_back(t);
     return t;
@@ -212,32 +191,27 @@ void tbl_prev(Table* t) {
     }
 }
 
-void tbl_append_raw(Table* t, std::string_view fields) {
+char* tbl_append_open(Table* t) {
     require_writable(t);
+    if (char* rec = append_open_in_block(t)) return rec;
+    // Bring in the block the new record belongs to (its earlier records).
     long r = t->count + 1;
     long first = ((r - 1) / t->per_block) * t->per_block + 1;
-    if (t->block_first != first) {
-        // Bring in the block the new record belongs to (its earlier records).
-        flush_block(t);
-        long n = r - first;
-        if (n > 0)
-            tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
-                        t->path);
-        t->block_first = first;
-        t->block_n = n;
-    }
-    size_t len = t->hdr.record_length;
-    char* rec = t->block.data() + size_t(r - first) * len;
-    rec[0] = ' ';
-    size_t k = std::min(fields.size(), len - 1);
-    std::memcpy(rec + 1, fields.data(), k);
-    std::memset(rec + 1 + k, ' ', len - 1 - k);
-    t->block_n = r - first + 1;
-    t->block_dirty = true;
-    t->changed = true;
-    t->count = r;
-    t->recno = r;
-    t->bof = false;
+    flush_block(t);
+    long n = r - first;
+    if (n > 0)
+        tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first), t->path);
+    t->block_first = first;
+    t->block_n = n;
+    return append_open_in_block(t);
+}
+
+void tbl_append_done(Table* t) { append_done_in_block(t); }
+
+void tbl_append_raw(Table* t, std::string_view fields) {
+    char* rec = tbl_append_open(t);
+    std::memcpy(rec, fields.data(), std::min(fields.size(), size_t(t->hdr.record_length) - 1));
+    tbl_append_done(t);
 }
 
 void tbl_append_blank(Table* t) { tbl_append_raw(t, {}); }

@@ -95,6 +95,13 @@ void tbl_append_blank(Table* t);
 // cut or blank-filled to the record's field width, and makes it current.
 void tbl_append_raw(Table* t, std::string_view fields);
 
+// Streaming append without a copy: tbl_append_open gives the field bytes of a
+// new blank record (record length - 1 bytes, valid until the next call on the
+// table); tbl_append_done makes that record part of the table and current.
+// An opened record that is not done is dropped by the next open.
+char* tbl_append_open(Table* t);
+void tbl_append_done(Table* t);
+
 // Field values of the current record at full width. At the end of the table
 // (no current record) the value is blank, as dBASE shows it.
 std::string tbl_get(Table* t, int index);

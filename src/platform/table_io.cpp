@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include "platform/failure.h"
+#include "platform/files.h"
 
 namespace {
 constexpr size_t WRITER_BUFFER = 256 * 1024;
 
 int open_with_retry(const std::string& path, int flags) {
     for (;;) {
-        int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        int fd = ::open(resolve_path(path).c_str(), flags | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno == EINTR) continue;
         FAIL_OPEN(path, errno);  // returns when the user wants a retry
@@ -31,7 +32,8 @@ int tio_create(const std::string& path) { return open_with_retry(path, O_RDWR | 
 
 int tio_try_open_read(const std::string& path) {
     int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string real = resolve_path(path);
+    do fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -100,22 +102,14 @@ void tio_sync(int fd, const std::string& path) {
     if (::fsync(fd) != 0 && errno != EINVAL) fail_io("Write error", path, errno);
 }
 
-bool tio_exists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-void tio_erase(const std::string& path) {
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) fail_io("Delete error", path, errno);
-}
-
 void tio_rename(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) fail_io("Rename error", from, errno);
+    if (::rename(resolve_path(from).c_str(), resolve_path(to).c_str()) != 0) fail_io("Rename error", from, errno);
 }
 
 void tio_sync_dir(const std::string& path) {
-    auto slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string real = resolve_path(path);
+    auto slash = real.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : real.substr(0, slash + 1);
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;  // best effort: the rename itself has happened
     ::fsync(fd);

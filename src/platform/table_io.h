@@ -1,6 +1,7 @@
 // The file-system calls of the table module (POSIX), each reporting its
 // failures to the program-wide error routine: opening and creating offer a
-// retry, read and write errors end the program.
+// retry, read and write errors end the program. Paths follow the letter-case
+// rule of platform/files.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +26,6 @@ void tio_write(int fd, const void* buf, size_t n, const std::string& path);
 void tio_truncate(int fd, int64_t size, const std::string& path);
 void tio_sync(int fd, const std::string& path);
 
-bool tio_exists(const std::string& path);
-void tio_erase(const std::string& path);  // nothing happens when it is not there
 void tio_rename(const std::string& from, const std::string& to);
 // Makes a rename in the directory of `path` durable.
 void tio_sync_dir(const std::string& path);

@@ -1,0 +1,61 @@
+// The inside of an open table, for the table module's own files: the block
+// cache and the in-block fast path of streaming appends.
+#pragma once
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/table.h"
+#include "platform/table_format.h"
+
+constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
+// Bytes after the last record slot of a block that a writer may overrun
+// (the fast path of the line import stores 64 bytes at a time).
+constexpr size_t TABLE_BLOCK_SLACK = 64;
+
+struct Table {
+    std::string path;
+    int fd = -1;
+    bool writable = false;
+    bool durable = false;
+    bool changed = false;  // records or count differ from the committed file
+    TableHeader hdr;
+    long count = 0;        // records, appended ones included
+    long recno = 1;
+    bool bof = false;
+    // Block cache: records block_first .. block_first + block_n - 1. When the
+    // block holds record count + 1's place, it holds every record before it
+    // from block_first on.
+    std::vector<char> block;
+    long per_block = 1;
+    long block_first = 0;  // 0: nothing loaded
+    long block_n = 0;
+    bool block_dirty = false;
+};
+
+// The place of a new record (flag byte first, contents undefined) when it is
+// in the loaded block of a writable table, else nullptr.
+inline char* append_slot_in_block(Table* t) {
+    long r = t->count + 1;
+    if (!t->writable || t->block_first == 0 || r < t->block_first || r >= t->block_first + t->per_block)
+        return nullptr;
+    return t->block.data() + size_t(r - t->block_first) * t->hdr.record_length;
+}
+
+// The blank-filled field bytes of a new record in the loaded block, or nullptr.
+inline char* append_open_in_block(Table* t) {
+    char* rec = append_slot_in_block(t);
+    if (!rec) return nullptr;
+    std::memset(rec, ' ', t->hdr.record_length);
+    return rec + 1;
+}
+
+// Makes the record opened in the block part of the table and current.
+inline void append_done_in_block(Table* t) {
+    long r = ++t->count;
+    t->block_n = r - t->block_first + 1;
+    t->block_dirty = true;
+    t->changed = true;
+    t->recno = r;
+    t->bof = false;
+}
