@@ -1,7 +1,155 @@
-// Placeholder until the file picker lands: an empty list that quits.
 #include "app/picker.h"
 
-#include "app/state.h"
+#include <algorithm>
 
-void P_ARRAY(const std::string&) { G.NEWONE = {"<quit>"}; }
-void FILESELECT() { G.ACTION = 0; }
+#include "app/picker_actions.h"
+#include "app/state.h"
+#include "platform/cells.h"
+#include "platform/files.h"
+#include "platform/keycodes.h"
+#include "platform/keys.h"
+#include "platform/picklist.h"
+#include "platform/terminal.h"
+#include "screen/frames.h"
+#include "zip/ziplist.h"
+#include "zip/zipswitch.h"
+
+namespace {
+
+// The list holds "<quit>" and at most this many names.
+constexpr size_t LIST_ENTRIES = 4096;
+
+constexpr uint8_t MARK_RIGHT = 16;  // ► before a picked file
+constexpr uint8_t MARK_LEFT = 17;   // ◄ after it
+constexpr uint8_t ARROW_UP = 24;
+constexpr uint8_t ARROW_DOWN = 25;
+constexpr uint8_t EDGE = 179;       // │
+constexpr uint8_t LINE = 196;       // ─
+
+// 1-based position of the last of the characters, 0 when none occurs.
+int last_position(const std::string& s, const char* chars) {
+    size_t p = s.find_last_of(chars);
+    return p == std::string::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+std::string padded(std::string s, size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+}  // namespace
+
+void P_ARRAY(const std::string& mask) {
+    G.TEMPBUF = save_rect(10, 19, 12, 56);
+    draw_box(10, 19, 12, 56, PBXFRAME(1));
+    put_text(11, 21, "Reading files...one moment please.");
+    flush_screen();
+
+    // Only the first names the directory delivers are taken; when they fill
+    // the list, the last of them in sort order is dropped.
+    std::vector<std::string> names = list_matching_files(mask, LIST_ENTRIES);
+    std::sort(names.begin(), names.end());
+    if (names.size() >= LIST_ENTRIES) names.resize(LIST_ENTRIES - 1);
+    G.NEWONE.clear();
+    G.NEWONE.reserve(names.size() + 1);
+    G.NEWONE.push_back("<quit>");
+    for (std::string& n : names) G.NEWONE.push_back(std::move(n));
+
+    restore_rect(G.TEMPBUF);
+}
+
+void FILESELECT() {
+    draw_box(6, 5, 20, 19, std::string(9, ' '));
+    int chosen = pick_list(6, 6, 20, 17, G.NEWONE, DSTUFF, G.AESTART, G.ASTART);
+    if (chosen < 2) return;
+    G.ACTION = 2;
+    note_pick(G.NEWONE[static_cast<size_t>(chosen - 1)]);
+    put_char(G.ASTART + 6, 5, MARK_RIGHT);
+    put_char(G.ASTART + 6, 18, MARK_LEFT);
+}
+
+void note_pick(const std::string& name) {
+    G.FILETOUSE = name;
+    // "/" separates folders here as "\" does.
+    G.WHERESL = last_position(G.MASKTOUSE, "\\/");
+    G.WHERECO = last_position(G.MASKTOUSE, ":");
+    if (G.WHERESL > 0)
+        G.READTHIS = G.MASKTOUSE.substr(0, static_cast<size_t>(G.WHERESL)) + G.FILETOUSE;
+    else if (G.WHERECO > 0)
+        G.READTHIS = G.MASKTOUSE.substr(0, static_cast<size_t>(G.WHERECO)) + G.FILETOUSE;
+    else
+        G.READTHIS = G.FILETOUSE;
+
+    // The proposed output names take at most 8 characters of the base name,
+    // so that they fit the options dialog's fields.
+    size_t dot = G.FILETOUSE.find('.');
+    std::string base = dot == std::string::npos ? std::string() : G.FILETOUSE.substr(0, std::min<size_t>(dot, 8));
+    G.ASCIITOMAK = padded(base + ".ASC", 12);
+    G.DBFTOMAKE = padded(base, 8);
+}
+
+void ARROW4(int entry) {
+    int count = static_cast<int>(G.NEWONE.size());
+    uint8_t top = ARROW_DOWN, bottom = ARROW_UP;
+    if (entry <= 1)
+        bottom = EDGE;
+    else if (entry >= count)
+        top = EDGE;
+    for (int col : {3, 20}) {
+        put_char(6, col, top);
+        put_char(20, col, bottom);
+    }
+}
+
+int DSTUFF(int mode, int entry, int row) {
+    ARROW4(entry);
+    if (mode != AC_EXCEP) return G.RET_VAL = AC_CONTINU;
+    G.KEY = last_key();
+    int answer = AC_CONTINU;
+    switch (G.KEY) {
+    case ESC:
+    case LEFT:
+        G.ACTION = 0;
+        answer = AC_ABORT;
+        break;
+    case ENTER:
+    case RIGHT:
+        if (entry == 1) {
+            G.ACTION = 0;
+            answer = AC_ABORT;
+        } else {
+            G.AESTART = entry;
+            G.ASTART = row;
+            put_text(22, 6, std::string(12, static_cast<char>(LINE)));
+            answer = AC_SELECT;
+        }
+        break;
+    case F7:
+        SHOWZIP();
+        G.ACTION = 1;
+        break;
+    case F8:
+        ACTIZIP();
+        G.ACTION = 1;
+        break;
+    case F10:
+        view_entry(entry);
+        G.ACTION = 1;
+        break;
+    case DELE:
+        G.ACTION = 1;
+        if (entry != 1) {
+            delete_entry(entry, row);
+            answer = AC_ABORT;
+        }
+        break;
+    case F5:
+        change_mask();
+        G.ACTION = 1;
+        answer = AC_ABORT;
+        break;
+    default:
+        break;
+    }
+    return G.RET_VAL = answer;
+}

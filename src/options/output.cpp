@@ -1,6 +1,197 @@
-// Placeholder until the options dialog lands.
 #include "options/output.h"
 
+#include "app/mainscreen.h"
 #include "app/state.h"
+#include "options/textname.h"
+#include "platform/cells.h"
+#include "platform/cp437.h"
+#include "platform/field.h"
+#include "platform/files.h"
+#include "platform/keycodes.h"
+#include "platform/menu.h"
+#include "screen/punch.h"
+#include "zip/zipswitch.h"
 
-void OUTPUT() { G.ACTION = 1; }
+namespace {
+
+constexpr char MARKER = 16;  // ► on the current choice
+constexpr int ITEM_COL = 34;
+constexpr int ITEM_ROWS[13] = {5, 6, 7, 8, 9, 11, 12, 15, 16, 18, 19, 20, 21};
+
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+std::string trim_right(const std::string& s) {
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+std::string fit(std::string s, size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+// One item: the marker position, a blank, the text, padded to 40.
+std::string item(bool marked, const std::string& text) {
+    return fit(std::string(1, marked ? MARKER : ' ') + " " + text, 40);
+}
+
+// The thirteen items as the shared state stands; the markers follow the
+// choices recorded there.
+std::vector<Prompt> items() {
+    bool ascii = G.ASCIIMAKE == "Y", dbf = G.DBFKEEP == "Y";
+    std::string texts[13] = {
+        item(G.PRINTTYPE == 1, "Do NOT send to the printer"),
+        item(G.PRINTTYPE == 2, "VOR text style, no localities"),
+        item(G.PRINTTYPE == 3, "VOR text style, with localites"),
+        item(G.PRINTTYPE == 4, "Single line format, no localities"),
+        item(G.PRINTTYPE == 5, "Single line format, with localities"),
+        item(!ascii, "Do NOT make an ascii file"),
+        item(ascii, "Make an ascii file, name: " + fit(G.ASCIITOMAK, 12)),
+        item(!dbf, "Do NOT make a .DBF file"),
+        item(dbf, "Make a .DBF file,   name: " + fit(G.DBFTOMAKE, 8) + fit(G.DBFEXT, 4)),
+        item(false, "Exact surname: " + fit(G.SURNAMETOU, 20) + "   "),
+        item(false, "Select a different file to process"),
+        item(false, "Begin printing and/or creating files"),
+        item(false, "Quit"),
+    };
+    std::vector<Prompt> prompts;
+    for (int i = 0; i < 13; ++i) prompts.push_back({ITEM_ROWS[i], ITEM_COL, texts[i]});
+    return prompts;
+}
+
+void draw_screen() {
+    draw_box(4, 24, 22, 75, std::string(9, ' '));
+    put_text(5, 26, "Print:");
+    put_text(11, 26, " Text:");
+    put_text(13, 34, std::string(17, ' ') + "delimiter: " + fit(G.ASCIIWITH, 1));
+    put_text(15, 26, "  DBF:");
+    std::string line;
+    for (int i = 0; i < 74; ++i) line += cp437("═");
+    put_text(24, 4, line);
+    put_text(24, 33, "< Hi-lite choice and press ENTER >");
+    ACTIZIP2();
+}
+
+// Back to the file picker: the main screen's panel, label and status lines.
+void back_to_picker() {
+    MAINSCRN();
+    put_text(22, 6, "<DEL active>");
+    draw_mask_line();
+    ACTIZIP2();
+    G.ACTION = 1;
+}
+
+void text_file_entry() {
+    cursor_show(true);
+    put_text(11, ITEM_COL, " ");
+    put_text(12, ITEM_COL, std::string(1, MARKER) + " Make an ascii file, name: ");
+    G.ASCIITOMAK = fit(G.ASCIITOMAK, 12);
+    G.ASCIIWITH = fit(G.ASCIIWITH, 1);
+    edit_fields({{12, 62, &G.ASCIITOMAK, true}, {13, 62, &G.ASCIIWITH, true}});
+    if (blank(G.ASCIITOMAK)) {
+        G.ASCIIMAKE = "N";
+    } else {
+        G.ASCIITOMAK = normalise_text_name(G.ASCIITOMAK);
+        G.ASCNAME = trim_right(G.ASCIITOMAK);
+        G.ASCIIMAKE = "Y";
+        if (file_exists(G.ASCNAME)) {
+            ASCWARN();
+            if (G.AKEY == 2) {
+                G.OWASC = "N";
+            } else if (G.AKEY == 3) {
+                G.OWASC = "Y";
+            } else {
+                G.ASCIIMAKE = "N";
+                --G.MKEY;  // the highlight stays on this item
+            }
+        } else {
+            G.OWASC = "Y";
+        }
+    }
+    cursor_show(false);
+}
+
+void table_file_entry() {
+    cursor_show(true);
+    G.DBFEXT = ".dbf";
+    put_text(15, ITEM_COL, " ");
+    put_text(16, ITEM_COL, std::string(1, MARKER) + " Make a .DBF file,  name:  ");
+    put_text(16, 70, G.DBFEXT);
+    G.DBFTOMAKE = fit(G.DBFTOMAKE, 8);
+    int key = edit_field(16, 62, G.DBFTOMAKE, true);
+    if (!blank(G.DBFTOMAKE) && key != ESC) {
+        G.DBFKEEP = "Y";
+        G.DBFNAME = trim_right(G.DBFTOMAKE) + ".dbf";
+        if (file_exists(G.DBFNAME)) {
+            DUPWARN();
+            if (G.WKEY == 2) {
+                G.OWDBF = "N";
+            } else if (G.WKEY == 3) {
+                G.OWDBF = "Y";
+            } else {
+                G.DBFEXT = "    ";
+                G.DBFKEEP = "N";
+                --G.MKEY;  // the highlight stays on this item
+            }
+        } else {
+            G.OWDBF = "Y";
+        }
+    } else {
+        G.DBFEXT = "    ";
+        G.DBFKEEP = "N";
+    }
+    G.DBFNAME = trim_right(G.DBFTOMAKE) + ".dbf";
+    cursor_show(false);
+}
+
+void surname_entry() {
+    cursor_show(true);
+    put_text(18, ITEM_COL, "  Exact surname: ");
+    put_text(18, 71, "   ");
+    G.SURNAMETOU = fit(G.SURNAMETOU, 20);
+    edit_field(18, 51, G.SURNAMETOU, true);
+    G.SURNAME = trim_right(G.SURNAMETOU);
+    cursor_show(false);
+}
+
+}  // namespace
+
+void OUTPUT() {
+    draw_screen();
+    for (;;) {
+        PUNCHON();
+        G.MKEY = menu_to(items(), G.MKEY);
+        PUNCHOFF();
+        switch (G.MKEY) {
+        case 0:
+        case 11:
+            back_to_picker();
+            return;
+        case 1: case 2: case 3: case 4: case 5:
+            G.PRINTTYPE = G.MKEY;
+            break;
+        case 6:
+            G.ASCIIMAKE = "N";
+            break;
+        case 7:
+            text_file_entry();
+            break;
+        case 8:
+            G.DBFKEEP = "N";
+            break;
+        case 9:
+            table_file_entry();
+            break;
+        case 10:
+            surname_entry();
+            break;
+        case 12:
+            G.ACTION = 3;
+            return;
+        case 13:
+            G.ACTION = 0;
+            return;
+        }
+        ++G.MKEY;
+    }
+}

@@ -1,5 +1,11 @@
-// The output options dialog.
+// The output options dialog: layout, text file, table file, surname filter.
 #pragma once
 
-// Lets the user choose layout, files and filter; sets G.ACTION to 1, 3 or 0.
+// Lets the user choose layout, files and filter; sets G.ACTION to 1 (back to
+// the file picker), 3 (start the run) or 0 (quit).
 void OUTPUT();
+// The "already exists!" box for the text file G.ASCNAME; the answer goes to
+// G.AKEY (1 decline, 2 add, 3 overwrite, 0 Esc).
+void ASCWARN();
+// The same box for the table file G.DBFNAME; the answer goes to G.WKEY.
+void DUPWARN();

@@ -1,0 +1,19 @@
+// F10 in the file list: the highlighted file in the external viewer.
+#include "app/picker_actions.h"
+#include "app/state.h"
+#include "platform/cells.h"
+#include "platform/files.h"
+#include "platform/viewer.h"
+#include "screen/patbox.h"
+
+void view_entry(int entry) {
+    if (entry <= 1) return;  // "<quit>" names no file
+    std::string name = G.NEWONE[static_cast<size_t>(entry - 1)];
+    size_t end = name.find_last_not_of(' ');
+    name.resize(end == std::string::npos ? 0 : end + 1);
+
+    G.TEMPBUF = save_rect(0, 0, 24, 79);
+    bool shown = view_file(resolve_path(mask_directory(G.MASKTOUSE) + name));
+    restore_rect(G.TEMPBUF);
+    if (!shown) PATBOX("No viewer program found.");
+}
