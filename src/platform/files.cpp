@@ -170,7 +170,7 @@ bool delete_file(const std::string& path) {
 
 void rename_file(const std::string& from, const std::string& to) {
     if (std::rename(resolve_path(from).c_str(), resolve_path(to).c_str()) != 0)
-        FAIL("rename error " + from + " (" + std::to_string(errno) + ")");
+        FAIL("Rename error " + from + " (" + std::to_string(errno) + ")");
 }
 
 void FileCloser::operator()(std::FILE* f) const {
@@ -204,5 +204,5 @@ void close_file(FileHandle& file, const std::string& path) {
         bad = true;
         err = errno;
     }
-    if (bad) FAIL("write error " + path + " (" + std::to_string(err) + ")");
+    if (bad) FAIL("Write error " + path + " (" + std::to_string(err) + ")");
 }

@@ -6,36 +6,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fixtures/picker/temp_cwd.h"
 #include "platform/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder as the current directory for one test, removed afterwards.
-struct TempCwd {
-    fs::path old = fs::current_path();
-    fs::path dir;
-    TempCwd() {
-        char tmpl[] = "/tmp/mrt_files_XXXXXX";
-        dir = mkdtemp(tmpl);
-        fs::current_path(dir);
-    }
-    ~TempCwd() {
-        fs::current_path(old);
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        for (auto& e : fs::recursive_directory_iterator(dir))
-            if (e.is_directory()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-};
-
-void touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using picker_test::TempCwd;
+using picker_test::touch;
+using picker_test::slurp;
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());

@@ -1,0 +1,58 @@
+// Driving the file picker headless: the main screen, a scripted run of the
+// list as the main loop runs it, and reading the screen back.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/mainscreen.h"
+#include "app/picker.h"
+#include "app/state.h"
+#include "fixtures/picker/temp_cwd.h"
+#include "platform/cells.h"
+#include "platform/colour.h"
+#include "platform/cp437.h"
+#include "platform/field.h"
+#include "platform/headless.h"
+
+namespace picker_test {
+
+// Cells col..col+n-1 of a row as UTF-8.
+inline std::string text_at(int row, int col, int n) { return cp437_to_utf8(row_bytes(row).substr(col, n)); }
+
+inline std::vector<Cell> snapshot() { return {screen_cells(), screen_cells() + SCREEN_ROWS * SCREEN_COLS}; }
+
+class PickerTest : public ::testing::Test {
+protected:
+    TempCwd cwd;
+    void SetUp() override {
+        headless_reset();
+        G = SharedState{};
+        field_status(false);
+        field_confirm(true);
+        MAIN1();
+        MAINSCRN();
+    }
+    // Builds the list for the mask and draws the status line, as start-up does.
+    void start(const std::string& mask) {
+        G.MASKTOUSE = mask;
+        P_ARRAY(G.MASKTOUSE);
+        draw_mask_line();
+    }
+    // Runs step 1 of the main loop with the keys: the list opens again while
+    // ACTION stays 1. False when the keys ran out with the list (or a box
+    // on it) still waiting.
+    bool pick(const std::vector<int>& keys) {
+        script_keys(keys);
+        G.ACTION = 1;
+        try {
+            while (G.ACTION == 1) FILESELECT();
+        } catch (const KeyScriptExhausted&) {
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace picker_test
