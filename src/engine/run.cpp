@@ -1,8 +1,205 @@
-// Placeholder until the processing run lands.
+// The processing run: the last questions, the work table, the zip pass and
+// the hand-over to the record loop of the chosen output path.
 #include "engine/run.h"
 
-#include "app/state.h"
+#include <string>
 
-void MRT4() { G.ACTION = 1; }
-void MRTABORT() {}
-void CALCDONE() {}
+#include "app/state.h"
+#include "engine/createit.h"
+#include "engine/numtext.h"
+#include "engine/run_screens.h"
+#include "engine/single.h"
+#include "engine/workcursor.h"
+#include "platform/cells.h"
+#include "platform/colour.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/keycodes.h"
+#include "platform/keys.h"
+#include "platform/lines.h"
+#include "platform/printer.h"
+#include "platform/table.h"
+#include "platform/terminal.h"
+#include "reports/endprint.h"
+#include "reports/layouts.h"
+#include "screen/punch.h"
+#include "zip/zipupdate.h"
+
+namespace {
+
+// A question was cancelled: back to the file picker, nothing created.
+void cancel_run() {
+    G.ACTION = 1;
+    set_color(G.OLDCOLOR);
+}
+
+// Printer width of the single-line layout with localities; false on Esc or
+// "Quit" (TYPE132 then keeps its value).
+bool ask_width() {
+    G.OLDTYPE132 = G.TYPE132;
+    std::vector<Prompt> prompts = WIDTHBOX();
+    PUNCHON();
+    int choice = menu_to(prompts, G.TYPE132);
+    PUNCHOFF();
+    if (choice == 0 || choice == 3) {
+        G.TYPE132 = G.OLDTYPE132;
+        return false;
+    }
+    G.TYPE132 = choice;
+    return true;
+}
+
+// Waits at the "Printer not ready" box until the printer is ready (true) or
+// the user presses Esc (false).
+bool printer_check() {
+    while (!PRINTER_READY()) {
+        NOTREADYBOX();
+        cursor_show(false);
+        int key = wait_key();
+        cursor_show(true);
+        if (key == ESC) return false;
+    }
+    return true;
+}
+
+// Pause question of the screen listing; false on Esc or "Quit".
+bool ask_pause() {
+    G.STOPLETTER = " ";
+    G.STOPPER = 1;
+    G.LINECK = true;
+    std::vector<Prompt> prompts = PAUSEBOX();
+    PUNCHON();
+    int choice = menu_to(prompts, G.STOPPER);
+    PUNCHOFF();
+    if (choice == 0 || choice == 3) return false;
+    G.STOPPER = choice;
+    if (choice == 1) {
+        G.LINECK = false;
+        G.STOPLETTER = "N";
+    }
+    return true;
+}
+
+// Creates the work tables and loads the source file into MRT.DBF, one line
+// per record; the work box stays on the screen.
+void fill_work_table() {
+    WORKBOX("    Creating work file.    ");
+    CREATEIT();
+    CLOSETABLES();
+    put_text(12, 36, "    Filling work file.    ");
+    flush_screen();
+    set_color(G.OLDCOLOR);
+    Table* work = tbl_open("MRT.DBF");
+    lines_import(work, resolve_path(G.READTHIS));
+    G.TOTLINES = tbl_count(work);
+    CLOSETABLES();
+}
+
+bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+void open_run_tables() {
+    G.WORKTABLE = tbl_open_read("MRT.DBF");
+    tbl_top(G.WORKTABLE);
+    if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
+    if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");
+}
+
+// Empties the keyboard buffer and leaves a last key that is not Esc, so an
+// Esc typed at a question does not stop the record loop.
+void reset_keys() {
+    queue_keys({SPACEBAR});
+    read_key_nowait();
+}
+
+// Printer set-up of each printed layout: the pitch command and the margin.
+struct PrinterSetup {
+    std::string bytes;
+    int margin;
+};
+
+PrinterSetup printer_setup() {
+    using namespace std::string_literals;
+    switch (G.PRINTTYPE) {
+        case 2: return {"\x1b!\x00"s, 4};  // pica
+        case 3: return {"\x0f"s, 7};       // condensed (SI)
+        case 4: return {"\x1b!\x04"s, 7};  // condensed
+        default:                            // 5: 132 condensed, or 160 condensed elite
+            return G.TYPE132 == 1 ? PrinterSetup{"\x1b!\x04"s, 1} : PrinterSetup{"\x1b!\x05"s, 4};
+    }
+}
+
+void start_printer() {
+    PrinterSetup setup = printer_setup();
+    PRINTER_ON();
+    REPORT_LINE(setup.bytes);
+    SET_MARGIN(setup.margin);
+}
+
+}  // namespace
+
+void CLOSETABLES() {
+    tbl_close_all();
+    G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+}
+
+void DELETEWORK() {
+    for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) delete_file(name);
+}
+
+void MRT4() {
+    PROC_SCOPE("MRT4");
+    G.PGCTR = 1;
+    G.LINECK = false;
+    G.PROCREC = 0;
+    G.OLDCOLOR = get_color();
+
+    if (G.PRINTTYPE == 5 && !ask_width()) return cancel_run();
+    if (G.PRINTTYPE != 1 && !printer_check()) return cancel_run();
+    if (G.PRINTTYPE == 1 && !ask_pause()) return cancel_run();
+
+    fill_work_table();
+    unbind_hotkey(F8);  // the zip switch is fixed from here on
+    if (G.ZIPACTIVE && ZIPUPDATE()) return;
+
+    ABORTLINE();
+    set_color(G.OLDCOLOR);
+    if (G.PRINTTYPE != 1) {
+        PROGRESSBOX();
+        SCREEN_COPY_OFF();
+    }
+    open_run_tables();
+    reset_keys();
+    G.NOTEA.assign(50, " ");
+    G.NOTEB.assign(50, " ");
+
+    if (G.PRINTTYPE != 1) start_printer();
+    switch (G.PRINTTYPE) {
+        case 2: return MRT2();
+        case 3: return MRT3();
+        case 4: return MRT5();
+        default: break;
+    }
+    MRT1();
+    ENDPRINT();
+}
+
+void MRTABORT() {
+    if (!WORKEOF()) return;
+    PROC_SCOPE("MRTABORT");
+    PRINTER_OFF();
+    SCREEN_COPY_ON();
+    NOINDISCREEN();
+    CLOSETABLES();
+    DELETEWORK();
+    PROGRAM_END(1);
+}
+
+void CALCDONE() {
+    if (G.PRINTTYPE == 1) return;
+    // Share of the work table passed, to the nearest whole per cent.
+    long share = (WORKRECNO() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
+    put_text(8, 41, NUMTEXT(share, 3));
+    ++G.PROCREC;
+    put_text(9, 40, NUMTEXT(G.PROCREC, 4));
+    flush_soon();
+}

@@ -9,3 +9,9 @@ void MRT4();
 void MRTABORT();
 // Progress counter of printing runs; called once per person record.
 void CALCDONE();
+
+// Closes every open table and forgets the run's table handles.
+void CLOSETABLES();
+// Deletes the run's work tables MRT.DBF, MRT2.DBF, ASCTEMP.DBF and MRTDBF.DBF
+// (those that exist).
+void DELETEWORK();

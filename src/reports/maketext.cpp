@@ -1,0 +1,115 @@
+// The user's output files: the ASCII text file (fixed-width or delimited,
+// new or added to) and the .DBF table (new or appended to), made from the
+// run's output tables.
+//
+// A user's existing file is never deleted ahead of its replacement: the new
+// content is written completely under a temporary name in the same folder
+// and then renamed over the old file, so a kill, a crash or a full disk
+// leaves either the old file or the new one. Appending to an existing table
+// commits its record count only after the new records are written.
+#include <string>
+
+#include "app/state.h"
+#include "engine/run.h"
+#include "engine/run_screens.h"
+#include "platform/cells.h"
+#include "platform/colour.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/lines.h"
+#include "platform/table.h"
+#include "platform/terminal.h"
+#include "reports/endprint.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+// A temporary file beside the target, removed again unless it was renamed
+// over the target (also when the program ends on a failure under tests).
+struct TempBeside {
+    std::string path;
+    explicit TempBeside(const std::string& target) {
+        size_t slash = target.rfind('/');
+        std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        path = dir + "." + base + ".new";
+    }
+    ~TempBeside() { delete_file(path); }
+};
+
+void add_lines(const std::string& text_path) {
+    Table* t = tbl_open("ASCTEMP.DBF");
+    lines_import(t, text_path);
+    CLOSETABLES();
+}
+
+// The run's lines as the chosen kind of text file: MRT2.DBF's fixed-width
+// lines, or MRTDBF.DBF's records as delimited fields.
+void write_run_lines(const std::string& text_path) {
+    if (G.ASCIIWITH.empty() || G.ASCIIWITH[0] == ' ')
+        lines_export_fixed("MRT2.DBF", text_path);
+    else
+        lines_export_delimited("MRTDBF.DBF", text_path, G.ASCIIWITH[0]);
+}
+
+void make_text_file() {
+    std::string target = resolve_path(trimmed(G.ASCNAME));
+    TempBeside temp(target);
+    if (G.OWASC == "Y") {
+        write_run_lines(temp.path);
+    } else {
+        // Old lines first, then the run's lines, all as 130-character lines.
+        add_lines(target);
+        write_run_lines(temp.path);
+        add_lines(temp.path);
+        delete_file(temp.path);
+        lines_export_fixed("ASCTEMP.DBF", temp.path);
+    }
+    rename_file(temp.path, target);
+}
+
+void make_table_file() {
+    std::string target = trimmed(G.DBFNAME);
+    if (G.OWDBF == "Y") {
+        set_color("+w/g");
+        put_text(12, 36, "    Creating .DBF file.    ");
+        set_color(G.OLDCOLOR);
+        flush_screen();
+        rename_file("MRTDBF.DBF", target);
+    } else {
+        WORKBOX("    Creating .DBF file.    ");
+        set_color(G.OLDCOLOR);
+        flush_screen();
+        Table* user = tbl_open(resolve_path(target));
+        tbl_set_durable(user);
+        tbl_append_from(user, "MRTDBF.DBF");
+        CLOSETABLES();
+        delete_file("MRTDBF.DBF");
+    }
+}
+
+}  // namespace
+
+void MAKETEXT() {
+    PROC_SCOPE("MAKETEXT");
+    CLOSETABLES();
+    delete_file("MRT.DBF");
+    if (G.ASCIIMAKE == "Y") {
+        WORKBOX("   Creating text files.    ");
+        set_color(G.OLDCOLOR);
+        flush_screen();
+        make_text_file();
+        CLOSETABLES();
+    }
+    CLOSETABLES();
+    delete_file("ASCTEMP.DBF");
+    delete_file("MRT2.DBF");
+    if (G.DBFKEEP == "Y")
+        make_table_file();
+    else
+        delete_file("MRTDBF.DBF");
+}
