@@ -1,5 +1,6 @@
 #include "platform/headless.h"
 
+#include <climits>
 #include <deque>
 
 #include "platform/cells.h"
@@ -8,6 +9,7 @@
 
 namespace {
 std::deque<int> g_script;
+constexpr int HOLD = INT_MIN;  // a pause: followed by its remaining poll count
 int g_beeps = 0;
 }  // namespace
 
@@ -26,11 +28,22 @@ void script_text(std::string_view text) {
     for (unsigned char c : text) g_script.push_back(c);
 }
 
+void script_hold(int polls) {
+    g_script.push_back(HOLD);
+    g_script.push_back(polls);
+}
+
 size_t script_left() { return g_script.size(); }
 int headless_beeps() { return g_beeps; }
 void headless_note_beep() { ++g_beeps; }
 
 int headless_read_key(bool wait) {
+    if (!g_script.empty() && g_script.front() == HOLD) {
+        if (!wait && --g_script[1] > 0) return NO_KEY;
+        g_script.pop_front();
+        g_script.pop_front();
+        if (!wait) return NO_KEY;
+    }
     if (g_script.empty()) {
         if (wait) throw KeyScriptExhausted{};
         return NO_KEY;

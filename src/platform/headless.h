@@ -18,6 +18,11 @@ void headless_reset();
 void script_keys(const std::vector<int>& keys);
 // Appends the characters of a text (as their codes) to the script.
 void script_text(std::string_view text);
+// A pause in the script: the keys after it are typed only later, while the
+// program runs on. Until then the key test without waiting sees no key for
+// `polls` tests (a discard of pending keys counts as one), and a key wait
+// ends the pause at once. Lets a test press a key in the middle of a loop.
+void script_hold(int polls);
 // Keys of the script not yet read.
 size_t script_left();
 // Number of beeps sounded since the reset.
