@@ -30,7 +30,8 @@ void FINDINDI() {
     WORKTOP();
     while (WORKLINE().find("INDI") == std::string_view::npos) {
         WORKSKIP(1);
-        MRTABORT();
+        MRTABORT();  // ends the program once past the last record
+        if (WORKEOF()) return;
     }
     WORKSKIP(1);
 }

@@ -12,6 +12,10 @@ void MRT2();
 void MRT3();
 void MRT5();
 
+// The pass of the layout for PRINTTYPE 2, 3 or 4 without the end of the run:
+// MRT2, MRT3 and MRT5 are this pass followed by ENDPRINT.
+void LAYOUTPASS(int printtype);
+
 // Page headers: each prints one header, sets LINECTR (6 for HDR2, else 5)
 // and adds 1 to PGCTR.
 void HDR2();

@@ -1,0 +1,123 @@
+// The printer device: targets from MRT_PRINTER, the ready test, and the
+// bytes of the report output stream.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/printer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PrinterTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("mrt_printer_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SET_MARGIN(0);
+    }
+    void TearDown() override {
+        PRINTER_OFF();
+        unsetenv("MRT_PRINTER");
+        fs::remove_all(dir);
+    }
+    void target(const std::string& value) { setenv("MRT_PRINTER", value.c_str(), 1); }
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+};
+
+TEST_F(PrinterTest, TargetDefaultsToTheParallelPort) {
+    unsetenv("MRT_PRINTER");
+    EXPECT_EQ(PRINTER_TARGET(), "/dev/lp0");
+    target("");
+    EXPECT_EQ(PRINTER_TARGET(), "/dev/lp0");
+    target("/tmp/x.prn");
+    EXPECT_EQ(PRINTER_TARGET(), "/tmp/x.prn");
+}
+
+TEST_F(PrinterTest, ReadyTest) {
+    target((dir / "new.prn").string());
+    EXPECT_TRUE(PRINTER_READY());  // a file in an existing folder
+    EXPECT_FALSE(fs::exists(dir / "new.prn"));  // the test creates nothing
+    target((dir / "missing" / "new.prn").string());
+    EXPECT_FALSE(PRINTER_READY());
+    target(dir.string());
+    EXPECT_FALSE(PRINTER_READY());  // a folder is no printer
+    target("/dev/mrt-no-such-printer");
+    EXPECT_FALSE(PRINTER_READY());  // a device must exist
+    target("/dev/null");
+    EXPECT_TRUE(PRINTER_READY());
+    target("|cat");
+    EXPECT_TRUE(PRINTER_READY());
+    target("|");
+    EXPECT_FALSE(PRINTER_READY());
+}
+
+TEST_F(PrinterTest, FifoWithoutReaderIsNotReady) {
+    fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    target(fifo.string());
+    EXPECT_FALSE(PRINTER_READY());  // and the test does not block
+}
+
+TEST_F(PrinterTest, ReportStreamBytesToAFileAppended) {
+    fs::path out = dir / "report.prn";
+    { std::ofstream(out, std::ios::binary) << "OLD"; }
+    target(out.string());
+    SCREEN_COPY_OFF();
+    PRINTER_ON();
+    REPORT_LINE(std::string("\x1b!\x04", 3));  // set-up bytes with margin 0
+    SET_MARGIN(4);
+    REPORT_LINE("LINE ONE");
+    REPORT_LINE("");
+    FORM_FEED_STEP();
+    REPORT_LINE("X");
+    PRINTER_OFF();
+    SCREEN_COPY_ON();
+    EXPECT_EQ(slurp(out), std::string("OLD\r\n\x1b!\x04", 8) + "\r\n    LINE ONE" + "\r\n    " + "\f\r    " +
+                              "\r\n    X");
+}
+
+TEST_F(PrinterTest, FormFeedGoesToThePrinterWhilePrinterOutputIsOff) {
+    fs::path out = dir / "ff.prn";
+    target(out.string());
+    SET_MARGIN(2);
+    REPORT_LINE("not printed");  // printer output off: nothing for the printer
+    FORM_FEED_STEP();
+    EXPECT_EQ(slurp(out), "\f\r  ");
+}
+
+TEST_F(PrinterTest, CommandReceivesTheBytes) {
+    fs::path out = dir / "piped.prn";
+    target("|cat > '" + out.string() + "'");
+    PRINTER_ON();
+    std::string big(200000, 'x');  // more than the buffer holds
+    REPORT_LINE(big);
+    PRINTER_OFF();  // waits for the command to end
+    EXPECT_EQ(slurp(out), "\r\n" + big);
+}
+
+TEST_F(PrinterTest, LargeStreamToAFileIsComplete) {
+    fs::path out = dir / "big.prn";
+    target(out.string());
+    PRINTER_ON();
+    SET_MARGIN(1);
+    for (int i = 0; i < 5000; ++i) REPORT_LINE("0123456789");
+    PRINTER_OFF();
+    EXPECT_EQ(fs::file_size(out), 5000u * 13u);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Test harness for the record loops: a scratch folder as the current
+// directory, the run's tables created and opened as the processing run
+// leaves them for a record loop, and the printer pointed at a file.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/state.h"
+#include "engine/createit.h"
+#include "platform/lines.h"
+#include "platform/printer.h"
+#include "platform/table.h"
+
+namespace layout_harness {
+
+namespace fs = std::filesystem;
+
+inline fs::path fixture(const std::string& name) {
+    return fs::path(MRT_SOURCE_DIR) / "tests" / "fixtures" / "reports" / name;
+}
+
+inline std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Compares bytes with a golden file; MRT_UPDATE_GOLDEN=1 rewrites the file.
+inline void expect_golden(const std::string& bytes, const std::string& golden) {
+    fs::path path = fixture(golden);
+    if (std::getenv("MRT_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << bytes;
+        return;
+    }
+    ASSERT_TRUE(fs::exists(path)) << path;
+    std::string want = slurp(path);
+    if (bytes == want) return;
+    size_t at = 0;
+    while (at < bytes.size() && at < want.size() && bytes[at] == want[at]) ++at;
+    size_t from = at > 80 ? at - 80 : 0;
+    ADD_FAILURE() << golden << ": first difference at byte " << at << " of " << bytes.size() << " (want "
+                  << want.size() << ")\n got: " << bytes.substr(from, 160) << "\nwant: " << want.substr(from, 160);
+}
+
+class RunFolder : public ::testing::Test {
+protected:
+    fs::path dir, old_cwd, printer_file;
+
+    void SetUp() override {
+        old_cwd = fs::current_path();
+        dir = fs::temp_directory_path() / ("mrt_run_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        printer_file = dir / "PRINTER.PRN";
+        setenv("MRT_PRINTER", printer_file.c_str(), 1);
+        G = SharedState{};
+        SET_MARGIN(0);
+        SCREEN_COPY_ON();
+    }
+
+    void TearDown() override {
+        PRINTER_OFF();
+        tbl_close_all();
+        G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+        unsetenv("MRT_PRINTER");
+        fs::current_path(old_cwd);
+        fs::remove_all(dir);
+    }
+
+    // Creates the run's tables, loads the source into MRT.DBF and opens the
+    // tables the options ask for, cursor on record 1.
+    void open_run(const fs::path& ged) {
+        G.FILETOUSE = ged.filename().string();
+        CREATEIT();
+        tbl_close_all();
+        Table* work = tbl_open("MRT.DBF");
+        lines_import(work, ged.string());
+        G.TOTLINES = tbl_count(work);
+        tbl_top(work);
+        G.WORKTABLE = work;
+        if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
+        if (G.ASCIIWITH == " ") G.LINETABLE = tbl_open("MRT2.DBF");
+        G.NOTEA.assign(50, " ");
+        G.NOTEB.assign(50, " ");
+    }
+
+    // Printer output on, the set-up bytes sent and the margin set, as the run
+    // does before a printed layout.
+    void start_printer(const std::string& setup, int margin) {
+        PRINTER_ON();
+        SCREEN_COPY_OFF();
+        REPORT_LINE(setup);
+        SET_MARGIN(margin);
+    }
+
+    // Everything the printer received.
+    std::string printed() {
+        PRINTER_OFF();
+        return slurp(printer_file);
+    }
+
+    // The rows of a one-field or many-field table, each record's fields joined.
+    static std::vector<std::string> records(const std::string& table) {
+        tbl_close_all();
+        Table* t = tbl_open_read(table);
+        std::vector<std::string> rows;
+        for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+            std::string row;
+            for (int i = 0; i < tbl_field_count(t); ++i) row += tbl_get(t, i);
+            rows.push_back(row);
+        }
+        tbl_close(t);
+        return rows;
+    }
+};
+
+}  // namespace layout_harness
