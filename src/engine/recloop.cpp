@@ -6,6 +6,9 @@
 #include "engine/person.h"
 #include "engine/run.h"
 #include "engine/workcursor.h"
+#include "platform/keycodes.h"
+#include "platform/keys.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -35,6 +38,13 @@ void FINDINDI() {
     }
     WORKSKIP(1);
 }
+
+void KEYTEST() {
+    flush_soon();  // keeps a real terminal's screen current during long loops
+    if (key_waiting()) read_key_nowait();
+}
+
+bool LOOPGOESON() { return !WORKEOF() && last_key() != ESC; }
 
 void RECORDLOOP(const PersonLayout& layout) {
     while (LOOPGOESON()) {

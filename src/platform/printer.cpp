@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/cells.h"
 #include "platform/failure.h"
 #include "platform/pdfprint.h"
 
@@ -32,7 +33,6 @@ bool g_printer_on = false;
 bool g_screen_copy = true;
 int g_margin = 0;
 std::string g_buffer;
-ConsoleWriter g_console = nullptr;
 
 TargetKind kind_of(const std::string& target) {
     if (!target.empty() && target[0] == '|') return TargetKind::Command;
@@ -163,8 +163,29 @@ void device_write(Device& dev, const char* data, size_t size) {
     }
 }
 
+// Report text on the screen the way a console shows it: at the cursor, CR
+// back to column 0, LF down a row, the screen scrolled up at the bottom.
 void console_copy(std::string_view text) {
-    if (g_screen_copy && g_console) g_console(text);
+    if (!g_screen_copy) return;
+    int row = cursor_row(), col = cursor_col();
+    auto line_feed = [&row] {
+        if (row < SCREEN_ROWS - 1) ++row;
+        else scroll_rect(0, 0, SCREEN_ROWS - 1, SCREEN_COLS - 1, 1);
+    };
+    for (char c : text) {
+        if (c == '\r') {
+            col = 0;
+        } else if (c == '\n') {
+            line_feed();
+        } else {
+            if (col >= SCREEN_COLS) {
+                col = 0;
+                line_feed();
+            }
+            put_char(row, col++, static_cast<uint8_t>(c));
+        }
+    }
+    cursor_to(row, col);
 }
 
 void printer_copy(std::string_view text) {
@@ -256,4 +277,3 @@ void PRINTER_FLUSH() {
     g_buffer.clear();
 }
 
-void SET_CONSOLE_WRITER(ConsoleWriter writer) { g_console = writer; }

@@ -59,10 +59,3 @@ void PRINTER_SEND(std::string_view bytes);
 
 // Sends the buffered bytes to the device now.
 void PRINTER_FLUSH();
-
-// Where screen-copy text goes. The screen layer installs its console output
-// (text at the cursor; CR and LF move the cursor) here; until then the copy
-// is dropped. Kept as a plain function pointer so the printer does not depend
-// on the screen layer.
-using ConsoleWriter = void (*)(std::string_view text);
-void SET_CONSOLE_WRITER(ConsoleWriter writer);

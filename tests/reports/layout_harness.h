@@ -13,6 +13,7 @@
 
 #include "app/state.h"
 #include "engine/createit.h"
+#include "platform/headless.h"
 #include "platform/lines.h"
 #include "platform/printer.h"
 #include "platform/table.h"
@@ -63,6 +64,7 @@ protected:
         printer_file = dir / "PRINTER.PRN";
         setenv("MRT_PRINTER", printer_file.c_str(), 1);
         G = SharedState{};
+        headless_reset();
         SET_MARGIN(0);
         SCREEN_COPY_ON();
     }
@@ -80,6 +82,7 @@ protected:
     // tables the options ask for, cursor on record 1.
     void open_run(const fs::path& ged) {
         G.FILETOUSE = ged.filename().string();
+        G.LINECK = false;  // as every run starts; the pause question sets it
         CREATEIT();
         tbl_close_all();
         Table* work = tbl_open("MRT.DBF");
