@@ -1,7 +1,11 @@
 // Helpers of the processing-run tests: each test runs headless in a fresh
 // folder with a fresh shared state, its printer a file in that folder.
 #pragma once
+// Before gtest, whose FAIL macro would otherwise spoil the error routine's name.
+#include "platform/failure.h"
+// clang-format off
 #include <gtest/gtest.h>
+// clang-format on
 #include <unistd.h>
 
 #include <cstdlib>

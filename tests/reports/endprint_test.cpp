@@ -1,0 +1,313 @@
+// The end of a run: the printout's total line and eject, the user's ASCII and
+// .DBF files made from the run's output tables, and nothing at all after Esc.
+// The run's tables are filled here as a record loop fills them, so these
+// tests stand on their own.
+#include "reports/endprint.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "engine/createit.h"
+#include "engine/run.h"
+#include "engine/run_test_util.h"
+#include "platform/failure.h"
+#include "platform/keys.h"
+
+using namespace runtest;
+
+namespace {
+
+struct Person {
+    const char* fields[10];  // LASTNAME .. BENZIP, as the output table holds them
+    const char* line;        // the 87-character text line (without its padding)
+};
+
+std::string pad(std::string s, size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+// The three persons of three.ged.
+const Person kPersons[] = {
+    {{"CLEMENS", "A", "123-45-6789", "20 JUL 1906", "21 APR 1990", "83", "MO", "CT", "06875", "10001"},
+     "CLEMENS A                      123-45-6789 MO 20 JUL 1906 CT 21 APR 1990 83 06875 10001"},
+    {{"SMITH", "MARY", "987-65-4321", "   JAN 1901", " 3 MAR 2001", "**", "OH", "TX", "", ""},
+     "SMITH MARY                     987-65-4321 OH    JAN 1901 TX  3 MAR 2001 **            "},
+    {{"", "JOHN", "555-12-3456", " 1 DEC 1950", " 1 JAN 2000", "49", "CN", "AK", "", "99801"},
+     " JOHN                          555-12-3456 CN  1 DEC 1950 AK  1 JAN 2000 49       99801"},
+};
+constexpr int kWidths[10] = {20, 10, 11, 11, 11, 2, 2, 2, 5, 5};
+
+std::string out_record(const Person& p) {
+    std::string rec;
+    for (int i = 0; i < 10; ++i) rec += pad(p.fields[i], size_t(kWidths[i]));
+    return rec;
+}
+
+class EndPrint : public RunTest {
+protected:
+    // What a run leaves for the end step: the work tables, with `persons`
+    // reported persons (repeated from the three) in the output tables.
+    void fill_run_tables(int persons) {
+        CREATEIT();
+        tbl_close_all();
+        Table* work = tbl_open("MRT.DBF");
+        tbl_append_raw(work, "0 HEAD");
+        Table* out = tbl_open_exists("MRTDBF.DBF");
+        Table* lines = tbl_open("MRT2.DBF");
+        for (int i = 0; i < persons; ++i) {
+            const Person& p = kPersons[i % 3];
+            if (out) tbl_append_raw(out, out_record(p));
+            tbl_append_raw(lines, p.line);
+        }
+        tbl_close_all();
+    }
+    static Table* tbl_open_exists(const char* name) { return exists(name) ? tbl_open(name) : nullptr; }
+
+    void want_text(const char* name, const char* delim, const char* overwrite) {
+        G.ASCIIMAKE = "Y";
+        G.ASCNAME = pad(name, 12);
+        G.ASCIIWITH = delim;
+        G.OWASC = overwrite;
+    }
+    void want_table(const char* name, const char* overwrite) {
+        G.DBFKEEP = "Y";
+        G.DBFNAME = pad(name, 12);
+        G.OWDBF = overwrite;
+    }
+    // The last key of a run that was not stopped.
+    static void run_went_through() { queue_keys({ENTER}), read_key_nowait(); }
+    static void run_stopped() { queue_keys({ESC}), read_key_nowait(); }
+
+    // The records of a table file, as field texts with trailing blanks cut.
+    static std::vector<std::vector<std::string>> records(const std::string& path) {
+        std::vector<std::vector<std::string>> out;
+        Table* t = tbl_open_read(path);
+        for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+            std::vector<std::string> rec;
+            for (int i = 0; i < tbl_field_count(t); ++i) {
+                std::string v = tbl_get(t, i);
+                v.erase(v.find_last_not_of(' ') + 1);
+                rec.push_back(v);
+            }
+            out.push_back(rec);
+        }
+        tbl_close(t);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(EndPrint, TextFilesWrittenAnewAndAddedTo) {
+    struct Case {
+        const char* delim;
+        const char* overwrite;
+        bool old_file;
+        const char* golden;
+    } cases[] = {
+        {" ", "Y", false, "three_fixed.asc"},
+        {"\"", "Y", false, "three_delim.asc"},
+        {" ", "Y", true, "three_fixed.asc"},  // "Overwrite it"
+        {" ", "N", true, "old_plus_fixed.asc"},
+        {"\"", "N", true, "old_plus_delim.asc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.golden);
+        std::filesystem::remove("OUT.ASC");
+        if (c.old_file) write_bytes("OUT.ASC", read_bytes(fixture("old_user.asc")));
+        G = SharedState{};
+        want_text("OUT.ASC", c.delim, c.overwrite);
+        fill_run_tables(3);
+        run_went_through();
+        ENDPRINT();
+        EXPECT_EQ(read_bytes("OUT.ASC"), read_bytes(fixture(c.golden)));
+        EXPECT_EQ(G.ACTION, 1);
+        EXPECT_TRUE(no_work_tables());
+        EXPECT_EQ(std::filesystem::directory_iterator(".")->path().filename().string().find(".new"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(EndPrint, DelimiterOfAnyCharacterAndAnEmptyRun) {
+    want_text("OUT.TXT", ",", "Y");
+    fill_run_tables(1);
+    run_went_through();
+    ENDPRINT();
+    EXPECT_EQ(read_bytes("OUT.TXT"),
+              ",CLEMENS,,,A,,,123-45-6789,,,20 JUL 1906,,,21 APR 1990,,,83,,,MO,,,CT,,,06875,,,10001,\r\n\x1a");
+
+    G = SharedState{};
+    want_text("NONE.ASC", " ", "Y");
+    fill_run_tables(0);
+    run_went_through();
+    ENDPRINT();
+    EXPECT_TRUE(exists("NONE.ASC"));
+    EXPECT_EQ(read_bytes("NONE.ASC"), "");
+}
+
+TEST_F(EndPrint, ExistingFilesAreFoundWhateverTheLetterCase) {
+    // The options dialog proposes upper-case names; the user's files may be
+    // in lower case. The existing file is the one replaced or added to.
+    write_bytes("out.asc", read_bytes(fixture("old_user.asc")));
+    want_text("OUT.ASC", " ", "N");
+    tbl_create("smith.DBF", {{"LASTNAME", 'C', 20}});
+    want_table("SMITH.dbf", "Y");
+    fill_run_tables(3);
+    run_went_through();
+    ENDPRINT();
+    EXPECT_EQ(read_bytes("out.asc"), read_bytes(fixture("old_plus_fixed.asc")));
+    EXPECT_FALSE(exists("OUT.ASC"));
+    EXPECT_FALSE(exists("SMITH.dbf"));
+    EXPECT_EQ(records("smith.DBF").size(), 3u);
+}
+
+TEST_F(EndPrint, TableFileWrittenAnewIsTheOutputTable) {
+    want_table("NAME.dbf", "Y");
+    want_text("NAME.ASC", "\"", "Y");  // text and table file of one name part
+    fill_run_tables(3);
+    std::string made = read_bytes("MRTDBF.DBF");
+    run_went_through();
+    ENDPRINT();
+    EXPECT_EQ(read_bytes("NAME.dbf"), made);
+    EXPECT_EQ(read_bytes("NAME.ASC"), read_bytes(fixture("three_delim.asc")));
+    auto recs = records("NAME.dbf");
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[1], (std::vector<std::string>{"SMITH", "MARY", "987-65-4321", "   JAN 1901", " 3 MAR 2001", "**",
+                                                 "OH", "TX", "", ""}));
+    EXPECT_TRUE(no_work_tables());
+    EXPECT_EQ(cells_text(12, 36, 27), "    Creating .DBF file.    ");
+}
+
+TEST_F(EndPrint, TableFileAddedToByFieldNames) {
+    // A table of an earlier run, of other field order and widths and with a
+    // field of its own.
+    tbl_create("KEEP.DBF", {{"NOTES", 'C', 8}, {"BENZIP", 'C', 5}, {"LASTNAME", 'C', 4}, {"SSNO", 'C', 11}});
+    Table* t = tbl_open("KEEP.DBF");
+    tbl_append_raw(t, "OLD     11111OLD 000-00-0000");
+    tbl_close_all();
+    want_table("KEEP.DBF", "N");
+    fill_run_tables(3);
+    run_went_through();
+    ENDPRINT();
+    auto recs = records("KEEP.DBF");
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0], (std::vector<std::string>{"OLD", "11111", "OLD", "000-00-0000"}));
+    EXPECT_EQ(recs[1], (std::vector<std::string>{"", "10001", "CLEM", "123-45-6789"}));
+    EXPECT_EQ(recs[3], (std::vector<std::string>{"", "99801", "", "555-12-3456"}));
+    EXPECT_EQ(cells_text(12, 35, 29), "║    Creating .DBF file.    ║");
+    EXPECT_EQ(cells_text(13, 36, 27), "  Large files take longer  ");
+    EXPECT_TRUE(no_work_tables());
+}
+
+TEST_F(EndPrint, EscMakesNoFileAndChangesNone) {
+    write_bytes("OUT.ASC", "old text\r\n\x1a");
+    tbl_create("OUT.DBF", {{"LASTNAME", 'C', 20}});
+    std::string old_table = read_bytes("OUT.DBF");
+    want_text("OUT.ASC", " ", "N");
+    want_table("OUT.DBF", "N");
+    G.FILETOERAS = "X.GED";
+    fill_run_tables(3);
+    run_stopped();
+    ENDPRINT();
+    EXPECT_EQ(read_bytes("OUT.ASC"), "old text\r\n\x1a");
+    EXPECT_EQ(read_bytes("OUT.DBF"), old_table);
+    EXPECT_TRUE(no_work_tables());
+    EXPECT_EQ(G.FILETOERAS, " ");
+    EXPECT_EQ(G.ACTION, 1);
+}
+
+TEST_F(EndPrint, PrintoutEndsWithTotalLineAndFormFeed) {
+    struct Case {
+        int printtype, margin;
+        bool stopped;
+        const char* bytes;
+    } cases[] = {
+        {5, 4, false, "\r\n    \r\n    Total:         25\f\r    "},
+        {2, 4, true, "\r\n    \r\n    Total:         25\f\r    "},  // also after Esc
+        {4, 7, false, "\r\n       \r\n       Total:         25\f\r       "},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(printer_);
+        G = SharedState{};
+        G.PRINTTYPE = c.printtype;
+        G.PROCREC = 25;
+        fill_run_tables(0);
+        PRINTER_ON();
+        SCREEN_COPY_OFF();
+        SET_MARGIN(c.margin);
+        c.stopped ? run_stopped() : run_went_through();
+        ENDPRINT();
+        EXPECT_EQ(printed(), c.bytes);
+        EXPECT_FALSE(PRINTER_IS_ON());
+        EXPECT_TRUE(SCREEN_COPY_IS_ON());
+        EXPECT_EQ(MARGIN(), 0);
+        EXPECT_TRUE(no_work_tables());
+    }
+}
+
+TEST_F(EndPrint, ScreenListingPrintsNothing) {
+    G.PRINTTYPE = 1;
+    G.PROCREC = 25;
+    fill_run_tables(0);
+    run_went_through();
+    ENDPRINT();
+    EXPECT_FALSE(exists(printer_));
+}
+
+namespace {
+// Files may not grow past `bytes` while it lives: writes beyond fail, as on
+// a full disk.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lim = old;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+};
+}  // namespace
+
+TEST_F(EndPrint, FullDiskLeavesTheUsersFilesAsTheyWere) {
+    struct Case {
+        const char* overwrite;
+        const char* delim;
+    } cases[] = {{"Y", " "}, {"N", " "}, {"Y", "\""}, {"N", "\""}};
+    const std::string old_text = read_bytes(fixture("old_user.asc"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.overwrite) + c.delim);
+        G = SharedState{};
+        write_bytes("OUT.ASC", old_text);
+        want_text("OUT.ASC", c.delim, c.overwrite);
+        fill_run_tables(600);  // about 80 KB of lines
+        run_went_through();
+        {
+            FileSizeLimit limit(32 * 1024);
+            EXPECT_THROW(ENDPRINT(), ProgramEnded);
+        }
+        EXPECT_EQ(read_bytes("OUT.ASC"), old_text);
+        tbl_close_all();
+        for (auto& e : std::filesystem::directory_iterator("."))
+            EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    }
+}
+
+TEST_F(EndPrint, FullDiskWhileAddingToATableKeepsItsRecords) {
+    tbl_create("KEEP.DBF", {{"LASTNAME", 'C', 20}, {"SSNO", 'C', 11}});
+    Table* t = tbl_open("KEEP.DBF");
+    tbl_append_raw(t, "EARLIER             111-11-1111");
+    tbl_close_all();
+    want_table("KEEP.DBF", "N");
+    fill_run_tables(3000);  // about 96 KB more in KEEP.DBF
+    run_went_through();
+    {
+        FileSizeLimit limit(48 * 1024);
+        EXPECT_THROW(ENDPRINT(), ProgramEnded);
+    }
+    auto recs = records("KEEP.DBF");
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0], (std::vector<std::string>{"EARLIER", "111-11-1111"}));
+}
