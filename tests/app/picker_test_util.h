@@ -9,6 +9,7 @@
 #include "app/mainscreen.h"
 #include "app/picker.h"
 #include "app/state.h"
+#include "fixtures/picker/screen_read.h"
 #include "fixtures/picker/temp_cwd.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
@@ -17,11 +18,6 @@
 #include "platform/headless.h"
 
 namespace picker_test {
-
-// Cells col..col+n-1 of a row as UTF-8.
-inline std::string text_at(int row, int col, int n) { return cp437_to_utf8(row_bytes(row).substr(col, n)); }
-
-inline std::vector<Cell> snapshot() { return {screen_cells(), screen_cells() + SCREEN_ROWS * SCREEN_COLS}; }
 
 class PickerTest : public ::testing::Test {
 protected:
