@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "platform/cells.h"
 #include "platform/failure.h"
 #include "platform/table.h"
 #include "platform/table_format.h"
@@ -17,26 +18,24 @@
 namespace {
 const char* const TEMPLATE_FILE = "TEMPLATE.DBF";
 
-struct FieldRow {
-    const char* name;  // as written into the structure table (any case)
-    const char* type;
-    int width;
-};
-
 // The status text of the creation step at (12, 36) in the current colour.
-void createit_say(const std::string& text) {
-    (void)text;  // the screen layer is not in yet
-}
+void createit_say(const std::string& text) { put_text(12, 36, text); }
 
-// Step 1: an empty TEMPLATE.DBF (a file of that name is replaced) with one
-// row per field.
-void write_template(const std::vector<FieldRow>& rows) {
+// Creates each of `files` from one structure table, then deletes it.
+void create_tables(const std::vector<std::string>& files, const std::vector<StructureRow>& rows) {
+    write_structure_table(rows);
+    for (const std::string& f : files) create_from_structure_table(f);
+    delete_file(TEMPLATE_FILE);
+}
+}  // namespace
+
+void write_structure_table(const std::vector<StructureRow>& rows) {
     tbl_create(TEMPLATE_FILE, {{"FIELD_NAME", 'C', 10, 0},
                                {"FIELD_TYPE", 'C', 1, 0},
                                {"FIELD_LEN", 'N', 3, 0},
                                {"FIELD_DEC", 'N', 3, 0}});
     Table* t = tbl_open(TEMPLATE_FILE);
-    for (const FieldRow& r : rows) {
+    for (const StructureRow& r : rows) {
         tbl_append_blank(t);
         tbl_put(t, "FIELD_NAME", r.name);
         tbl_put(t, "FIELD_TYPE", r.type);
@@ -47,9 +46,7 @@ void write_template(const std::vector<FieldRow>& rows) {
     tbl_close(t);
 }
 
-// Step 3: the new table from the structure table's rows. A name ends at its
-// first blank and is upper-cased; the type is the first letter, upper-cased.
-void create_from_template(const std::string& file) {
+void create_from_structure_table(const std::string& file) {
     Table* t = tbl_open_read(TEMPLATE_FILE);
     std::vector<FieldDef> fields;
     for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
@@ -64,14 +61,6 @@ void create_from_template(const std::string& file) {
     tbl_close(t);
     tbl_create(file, fields);
 }
-
-// Creates each of `files` from one structure table, then deletes it.
-void create_tables(const std::vector<std::string>& files, const std::vector<FieldRow>& rows) {
-    write_template(rows);
-    for (const std::string& f : files) create_from_template(f);
-    delete_file(TEMPLATE_FILE);
-}
-}  // namespace
 
 void CREATEIT() {
     PROC_SCOPE("CREATEIT");

@@ -104,6 +104,7 @@ struct Splitter {
             ++p;
             if (c == CR && p < end && *p == char(LF)) {
                 end_line();  // CR LF, the usual line end
+                after_cr = false;
                 ++p;
                 continue;
             }

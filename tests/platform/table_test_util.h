@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/table.h"
+
 namespace tabletest {
 
 // Each test runs in a fresh empty directory, removed afterwards.
@@ -20,6 +22,7 @@ protected:
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
+        tbl_close_all();
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
     }

@@ -1,0 +1,154 @@
+// The line import: its byte rules, the lone-LF line end, and the fast path
+// for ordinary lines agreeing with the byte-by-byte way.
+#include <random>
+
+#include "platform/lines.h"
+#include "platform/table.h"
+#include "table_test_util.h"
+
+using tabletest::ScratchDir;
+using tabletest::write_bytes;
+
+namespace {
+using Lines = std::vector<std::string>;
+
+// Imports `bytes` into a fresh one-field table of `width` and returns the
+// records, trailing blanks removed.
+Lines import_bytes(const std::string& bytes, int width) {
+    write_bytes("IN.TXT", bytes);
+    tbl_create("IMP.DBF", {{"LINER", 'C', width, 0}});
+    Table* t = tbl_open("IMP.DBF");
+    long added = lines_import(t, "IN.TXT");
+    tbl_close(t);
+    t = tbl_open_read("IMP.DBF");
+    Lines out;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+        std::string v = tbl_get(t, 0);
+        EXPECT_EQ(v.size(), size_t(width));
+        v.erase(v.find_last_not_of(' ') + 1);
+        out.push_back(v);
+    }
+    EXPECT_EQ(added, long(out.size()));
+    tbl_close(t);
+    return out;
+}
+
+Lines trimmed(Lines v) {
+    for (std::string& s : v) s.erase(s.find_last_not_of(' ') + 1);
+    return v;
+}
+
+// A model of the rules, one byte at a time, to hold the import against.
+Lines model(const std::string& in, size_t width) {
+    Lines out;
+    std::string line;
+    bool after_cr = false;
+    for (char ch : in) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == 0x00) continue;
+        if (c == 0x1A) break;
+        if (c == '\r' || (c == '\n' && !after_cr)) {
+            out.push_back(line);
+            line.clear();
+            after_cr = c == '\r';
+            continue;
+        }
+        if (c == '\n') {
+            after_cr = false;
+            continue;
+        }
+        after_cr = false;
+        if (line.size() < width) line.push_back(ch);
+    }
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+}  // namespace
+
+class LinesImport : public ScratchDir {};
+
+TEST_F(LinesImport, ByteRules) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string in;
+        Lines out;
+    };
+    const std::string l75(75, 'x');
+    const Case cases[] = {
+        {"CR LF", "0 HEAD\r\n1 SOUR\r\n", {"0 HEAD", "1 SOUR"}},
+        {"CR alone", "0 HEAD\r1 SOUR\r", {"0 HEAD", "1 SOUR"}},
+        {"LF alone (mended)", "0 HEAD\n1 SOUR\n", {"0 HEAD", "1 SOUR"}},
+        {"mixed ends", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+        {"last line without end", "a\r\nlast", {"a", "last"}},
+        {"empty lines give blank records", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
+        {"NUL skipped anywhere", "a\0b\r\0\nc\0\r\n"s, {"ab", "c"}},
+        {"Ctrl-Z mid-line keeps the part before", "a\r\nbc\x1A" "de\r\nf\r\n", {"a", "bc"}},
+        {"Ctrl-Z at a line start adds nothing", "a\r\n\x1A", {"a"}},
+        {"nothing at all", "", {}},
+        {"only an end", "\r\n", {""}},
+        {"long line cut to the width", l75 + "\r\nb\r\n", {std::string(60, 'x'), "b"}},
+        {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+        {"CR, CR LF, LF", "a\r\r\n\nb", {"a", "", "", "b"}},
+        {"trailing blanks of a line", "ab  \r\n", {"ab"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(import_bytes(c.in, 60), c.out) << c.what;
+        EXPECT_EQ(trimmed(lines_split(c.in, 60)), c.out) << c.what;
+    }
+}
+
+TEST_F(LinesImport, WidthOfTheTargetField) {
+    EXPECT_EQ(import_bytes("abcdef\r\nxy\r\n", 4), (Lines{"abcd", "xy"}));
+    const std::string l140(140, 'q');
+    EXPECT_EQ(import_bytes(l140 + "\r\n" + l140, 130), (Lines{std::string(130, 'q'), std::string(130, 'q')}));
+}
+
+// Large random inputs: line lengths around the field width and the fast
+// path's 64 bytes, every special byte, lines across the read chunks.
+TEST_F(LinesImport, LargeInputsMatchTheRules) {
+    std::mt19937 rng(42);
+    const char specials[] = {'\r', '\n', '\0'};
+    for (int width : {60, 130}) {
+        for (int round = 0; round < 3; ++round) {
+            std::string in;
+            while (in.size() < 1500000) {
+                int len = int(rng() % 100);
+                for (int i = 0; i < len; ++i) in.push_back(char('A' + rng() % 26));
+                unsigned pick = rng() % 10;
+                if (pick < 6)
+                    in += "\r\n";
+                else if (pick < 8)
+                    in += "\n";
+                else
+                    in.push_back(specials[rng() % 3]);
+            }
+            if (round == 2) in.insert(in.size() - 1000, "tail\x1A" "dropped");
+            Lines want = trimmed(model(in, size_t(width)));
+            Lines got = import_bytes(in, width);
+            size_t k = 0;
+            while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
+            ASSERT_EQ(got.size(), want.size()) << width << " " << round << " first difference at " << k;
+            ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k << ": "
+                                     << got[k] << " / " << want[k];
+            ASSERT_EQ(trimmed(lines_split(in, size_t(width))), want);
+        }
+    }
+}
+
+TEST_F(LinesImport, AppendsAfterRecordsAlreadyThere) {
+    write_bytes("A.TXT", "one\r\ntwo\r\n");
+    write_bytes("B.TXT", "three\n");
+    tbl_create("T.DBF", {{"LINER2", 'C', 130, 0}});
+    Table* t = tbl_open("T.DBF");
+    EXPECT_EQ(lines_import(t, "A.TXT"), 2);
+    tbl_close(t);
+    t = tbl_open("T.DBF");
+    EXPECT_EQ(lines_import(t, "B.TXT"), 1);
+    tbl_close(t);
+    t = tbl_open_read("T.DBF");
+    ASSERT_EQ(tbl_count(t), 3);
+    tbl_goto(t, 3);
+    EXPECT_EQ(tbl_get(t, 0).substr(0, 6), "three ");
+    tbl_close(t);
+}
