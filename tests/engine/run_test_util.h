@@ -47,13 +47,14 @@ inline bool no_work_tables() {
 // Cells col..col+n-1 of a row as UTF-8.
 inline std::string cells_text(int row, int col, int n) { return cp437_to_utf8(row_bytes(row).substr(col, n)); }
 
-// In a key list for script(): the keys after it are typed while the run goes
-// on (after the run has emptied the keyboard buffer), not ahead of time.
+// In a key list for script(): the keys after it are typed only at the next
+// wait for a key, not ahead of time (the run empties the keyboard buffer, and
+// its record loops read waiting keys).
 constexpr int HOLD = 1 << 20;
 
 inline void script(const std::vector<int>& keys) {
     for (int k : keys) {
-        if (k == HOLD) script_hold(1);
+        if (k == HOLD) script_hold(1 << 30);
         else script_keys({k});
     }
 }
