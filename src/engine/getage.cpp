@@ -27,17 +27,15 @@ struct MonthYear {
     int year = 0;
 };
 
-// Every month name found sets month and year; a later month of the year wins.
-// The year is the four characters after the name and one blank.
+// The latest month of the year whose name occurs decides, with the year in
+// the four characters after the name and one blank.
 MonthYear month_year(std::string_view date) {
-    MonthYear result;
-    for (int m = 0; m < 12; ++m) {
+    for (int m = 11; m >= 0; --m) {
         size_t at = date.find(MONTHS[m]);
         if (at == std::string_view::npos) continue;
-        result.month = m + 1;
-        result.year = at + 4 < date.size() ? leading_number(date.substr(at + 4, 4)) : 0;
+        return {m + 1, at + 4 < date.size() ? leading_number(date.substr(at + 4, 4)) : 0};
     }
-    return result;
+    return {};
 }
 
 }  // namespace

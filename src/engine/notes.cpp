@@ -20,7 +20,7 @@ std::string_view columns(std::string_view line, size_t first, size_t count) {
 
 void reset_list(std::vector<std::string>& list, size_t& used) {
     if (list.size() < MIN_ENTRIES) list.resize(MIN_ENTRIES, ONE_BLANK);
-    for (size_t i = 0; i < used && i < list.size(); ++i) list[i] = ONE_BLANK;
+    for (size_t i = 0; i < used && i < list.size(); ++i) list[i].assign(1, ' ');
     used = 0;
 }
 
@@ -32,18 +32,19 @@ std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& used) {
     return list[i];
 }
 
-std::string zip_of(std::string_view line) {
-    std::string zip(columns(line, 18, 5));
+// The zip of a zip line: columns 18-22 and two blanks.
+void set_zip(std::string& zip, std::string_view line) {
+    zip.assign(columns(line, 18, 5));
     zip.resize(5, ' ');
-    return zip + "  ";
+    zip.append("  ");
 }
 
 void scan_split(NoteCount count) {
     reset_list(G.NOTEA, g_used_a);
     reset_list(G.NOTEB, g_used_b);
     size_t cur_a = 0, cur_b = 0;
-    entry_at(G.NOTEA, 0, g_used_a) = std::string(37, ' ');
-    entry_at(G.NOTEB, 0, g_used_b) = std::string(37, ' ');
+    entry_at(G.NOTEA, 0, g_used_a).assign(37, ' ');
+    entry_at(G.NOTEB, 0, g_used_b).assign(37, ' ');
     G.CURRTYPE = " ";
     G.CURRZIP = " ";
     while (!WORKEOF()) {
@@ -57,14 +58,14 @@ void scan_split(NoteCount count) {
             case NoteKind::Residence: G.CURRTYPE = "R"; break;
             case NoteKind::Benefit: G.CURRTYPE = "B"; break;
             case NoteKind::Zip:
-                G.CURRZIP = zip_of(line);
+                set_zip(G.CURRZIP, line);
                 entry_at(list, cur, used) = G.CURRZIP;
                 break;
             case NoteKind::Skip: WORKSKIP(1); break;
             case NoteKind::Locality:
-                entry_at(list, cur, used) = G.CURRZIP + std::string(columns(line, 8, 30));
+                entry_at(list, cur, used).assign(G.CURRZIP).append(columns(line, 8, 30));
                 ++cur;
-                entry_at(list, cur, used) = std::string(12, ' ');
+                entry_at(list, cur, used).assign(12, ' ');
                 if (count == NoteCount::Localities) ++G.NAMECTR;
                 break;
         }
@@ -93,7 +94,7 @@ void scan_marked(NoteCount count, bool wide_blanks) {
                 entry_at(G.NOTEA, cur, g_used_a) = mark;
                 break;
             case NoteKind::Zip:
-                G.CURRZIP = zip_of(line);
+                set_zip(G.CURRZIP, line);
                 entry_at(G.NOTEA, cur, g_used_a) += G.CURRZIP;
                 if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
                 else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
@@ -102,20 +103,26 @@ void scan_marked(NoteCount count, bool wide_blanks) {
             case NoteKind::Locality:
                 entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
                 ++cur;
-                entry_at(G.NOTEA, cur, g_used_a) = mark + G.CURRZIP;
+                entry_at(G.NOTEA, cur, g_used_a).assign(mark).append(G.CURRZIP);
                 break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
         WORKSKIP(1);
     }
-    entry_at(G.NOTEA, cur, g_used_a) = std::string(11, ' ');
+    entry_at(G.NOTEA, cur, g_used_a).assign(11, ' ');
 }
 
 }  // namespace
 
 NoteKind NOTEKIND(std::string_view line) {
-    if (line.find("Death Residence") != std::string_view::npos) return NoteKind::Residence;
-    if (line.find("Death Benefit") != std::string_view::npos) return NoteKind::Benefit;
+    // Both kind markers begin with "Death ": one search finds either.
+    bool benefit = false;
+    for (size_t at = line.find("Death "); at != std::string_view::npos; at = line.find("Death ", at + 1)) {
+        std::string_view rest = line.substr(at + 6);
+        if (rest.starts_with("Residence")) return NoteKind::Residence;
+        if (rest.starts_with("Benefit")) benefit = true;
+    }
+    if (benefit) return NoteKind::Benefit;
     if (line.find("Zip Code:") != std::string_view::npos) return NoteKind::Zip;
     if (line.find("The state listed") != std::string_view::npos) return NoteKind::Skip;
     return NoteKind::Locality;

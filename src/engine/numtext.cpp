@@ -1,7 +1,13 @@
 #include "engine/numtext.h"
 
+#include <charconv>
+
 std::string NUMTEXT(long value, int width) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) > width) return std::string(static_cast<size_t>(width), '*');
-    return std::string(static_cast<size_t>(width) - digits.size(), ' ') + digits;
+    char digits[24];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    size_t n = static_cast<size_t>(end - digits);
+    std::string text(static_cast<size_t>(width), ' ');
+    if (n > text.size()) return std::string(text.size(), '*');
+    text.replace(text.size() - n, n, digits, n);
+    return text;
 }

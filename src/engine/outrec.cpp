@@ -11,46 +11,40 @@ namespace {
 // Widths of the MRTDBF.DBF fields, in field order.
 constexpr size_t OUT_WIDTHS[10] = {20, 10, 11, 11, 11, 2, 2, 2, 5, 5};
 
-std::string fit(std::string_view text, size_t width) {
-    std::string s(text.substr(0, width));
-    s.resize(width, ' ');
-    return s;
+void append_fitted(std::string& out, std::string_view text, size_t width) {
+    text = text.substr(0, width);
+    out.append(text).append(width - text.size(), ' ');
 }
 
 }  // namespace
 
-std::array<std::string, 10> OUTFIELDS(std::string_view reszip, std::string_view benzip) {
+void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip) {
     const std::string age = NUMTEXT(G.AGELSTBD, 2);
     const std::string_view values[10] = {G.LNAME, G.FNAME, G.SS, G.BDATE, G.DDATE, age, G.BPLAC, G.DPLAC, reszip, benzip};
-    std::array<std::string, 10> fields;
-    for (size_t i = 0; i < 10; ++i) fields[i] = fit(values[i], OUT_WIDTHS[i]);
-    return fields;
+    record.clear();
+    for (size_t i = 0; i < 10; ++i) append_fitted(record, values[i], OUT_WIDTHS[i]);
 }
 
-std::string TEXTLINE(std::string_view reszip, std::string_view benzip) {
-    std::string line = G.CNAME2;
+void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip) {
+    line.assign(G.CNAME2);
     for (std::string_view part : {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
                                   std::string_view(G.DPLAC), std::string_view(G.DDATE)}) {
-        line += ' ';
-        line += part;
+        line.append(1, ' ').append(part);
     }
-    line += ' ';
-    line += NUMTEXT(G.AGELSTBD, 2);
-    line += ' ';
-    line += reszip;
-    line += ' ';
-    line += benzip;
-    return line;
+    line.append(1, ' ').append(NUMTEXT(G.AGELSTBD, 2));
+    line.append(1, ' ').append(reszip);
+    line.append(1, ' ').append(benzip);
 }
 
 void ADDOUTRECS(std::string_view reszip, std::string_view benzip) {
     if (G.ASCIIMAKE != "Y" && G.DBFKEEP != "Y") return;
     if (G.OUTTABLE == nullptr) FAIL("MRTDBF.DBF is not open");
-    std::string record;
-    for (const std::string& field : OUTFIELDS(reszip, benzip)) record += field;
+    static std::string record;  // reused: one record a person
+    OUTRECORD(record, reszip, benzip);
     tbl_append_raw(G.OUTTABLE, record);
     if (G.ASCIIMAKE == "Y" && ISBLANK(G.ASCIIWITH)) {
         if (G.LINETABLE == nullptr) FAIL("MRT2.DBF is not open");
-        tbl_append_raw(G.LINETABLE, TEXTLINE(reszip, benzip));
+        TEXTLINE(record, reszip, benzip);
+        tbl_append_raw(G.LINETABLE, record);
     }
 }

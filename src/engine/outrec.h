@@ -3,20 +3,19 @@
 // MRT2.DBF (when a fixed-width ASCII file is wanted). The end of the run
 // turns those tables into the user's files.
 #pragma once
-#include <array>
 #include <string>
 #include <string_view>
 
-// The ten fields of MRTDBF.DBF from the person in G, in the table's field
-// order (LASTNAME, FIRSTNAME, SSNO, BIRTHDATE, DEATHDATE, AGEATDEATH,
-// BIRTHSTATE, DEATHSTATE, RESZIP, BENZIP), each cut or blank-filled to its
-// field width.
-std::array<std::string, 10> OUTFIELDS(std::string_view reszip, std::string_view benzip);
+// The record of MRTDBF.DBF (without its flag byte) from the person in G: the
+// ten fields in the table's order (LASTNAME, FIRSTNAME, SSNO, BIRTHDATE,
+// DEATHDATE, AGEATDEATH, BIRTHSTATE, DEATHSTATE, RESZIP, BENZIP), each cut or
+// blank-filled to its width. Built into `record`, whose room is reused.
+void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip);
 
 // The text line from the person in G: CNAME2, SS, birth state, BDATE, death
 // state, DDATE, age in 2, residence zip, benefit zip, one blank between each.
-// The zips are used whole.
-std::string TEXTLINE(std::string_view reszip, std::string_view benzip);
+// The zips are used whole. Built into `line`, whose room is reused.
+void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip);
 
 // Appends the person's records to the output tables that are open for this
 // run (by ASCIIMAKE, DBFKEEP and ASCIIWITH); the work table stays current.

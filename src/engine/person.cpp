@@ -44,10 +44,23 @@ std::string SSTEXT(std::string_view line) {
     return ss;
 }
 
-std::string PADNAME(std::string_view text, size_t width) {
-    size_t end = text.find_last_not_of(' ');
-    std::string name(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+namespace {
+
+// A name form built in place (the record loop reuses the strings' room):
+// the parts joined, trailing blanks removed, blanks added up to width.
+void make_name(std::string& name, std::string_view lname, std::string_view sep, std::string_view fname,
+               size_t width) {
+    name.assign(lname).append(sep).append(fname);
+    size_t end = name.find_last_not_of(' ');
+    name.resize(end == std::string::npos ? 0 : end + 1);
     if (name.size() < width) name.resize(width, ' ');
+}
+
+}  // namespace
+
+std::string PADNAME(std::string_view text, size_t width) {
+    std::string name;
+    make_name(name, text, "", "", width);
     return name;
 }
 
@@ -60,10 +73,10 @@ bool SURNAMEPASSES(std::string_view filter, std::string_view lname) {
 
 void READPERSON(size_t name_width) {
     NameParts name = NAMEPARTS(WORKLINE());
-    G.LNAME = std::move(name.lname);
-    G.FNAME = std::move(name.fname);
-    G.CNAME = PADNAME(G.LNAME + ", " + G.FNAME, name_width);
-    G.CNAME2 = PADNAME(G.LNAME + " " + G.FNAME, name_width);
+    G.LNAME.assign(name.lname);
+    G.FNAME.assign(name.fname);
+    make_name(G.CNAME, G.LNAME, ", ", G.FNAME, name_width);
+    make_name(G.CNAME2, G.LNAME, " ", G.FNAME, name_width);
     WORKSKIP(2);
     G.BDATE = DATETEXT(WORKLINE());
     WORKSKIP(1);

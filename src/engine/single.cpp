@@ -80,14 +80,23 @@ void HDR() { print_header(WIDTH160); }
 
 std::string SINGLEMAIN(int type132) {
     const SingleWidth& w = width_of(type132);
-    return G.CNAME.substr(0, w.name) + " " + G.SS + "  (" + G.BPLAC + ") " + G.BDATE + "  (" + G.DPLAC + ") " +
-           G.DDATE + " (" + NUMTEXT(G.AGELSTBD, 2) + ")" + " " + NOTEENTRY(G.NOTEA, 1).substr(0, w.entry) + "   " +
-           NOTEENTRY(G.NOTEB, 1).substr(0, w.entry);
+    std::string line;
+    line.reserve(160);
+    line.append(G.CNAME, 0, w.name).append(" ").append(G.SS);
+    line.append("  (").append(G.BPLAC).append(") ").append(G.BDATE);
+    line.append("  (").append(G.DPLAC).append(") ").append(G.DDATE);
+    line.append(" (").append(NUMTEXT(G.AGELSTBD, 2)).append(")").append(" ");
+    line.append(NOTEENTRY(G.NOTEA, 1), 0, w.entry).append("   ").append(NOTEENTRY(G.NOTEB, 1), 0, w.entry);
+    return line;
 }
 
 std::string SINGLECONT(int type132, const std::string& residence, const std::string& benefit) {
     const SingleWidth& w = width_of(type132);
-    return std::string(w.cont_blanks, ' ') + " " + residence.substr(0, w.entry) + "   " + benefit.substr(0, w.entry);
+    std::string line;
+    line.reserve(160);
+    line.append(w.cont_blanks, ' ').append(" ");
+    line.append(residence, 0, w.entry).append("   ").append(benefit, 0, w.entry);
+    return line;
 }
 
 void MRT1() {

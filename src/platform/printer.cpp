@@ -243,8 +243,8 @@ void SET_MARGIN(int blanks) { g_margin = blanks < 0 ? 0 : blanks; }
 int MARGIN() { return g_margin; }
 
 void REPORT_LINE(std::string_view text) {
-    std::string line;
-    line.reserve(2 + static_cast<size_t>(g_margin) + text.size());
+    static std::string line;  // reused: one line at a time
+    line.clear();
     line += "\r\n";
     line.append(static_cast<size_t>(g_margin), ' ');
     line += text;

@@ -1,0 +1,92 @@
+// Speed of the record loops alone: every output path over one loaded work
+// table, with both output tables filled, on the headless screen; the printer
+// writes to a file. Prints persons per second for each path.
+//
+//   bench_record_loops [PERSONS]   (default 200000)
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/state.h"
+#include "gen_ged.h"
+#include "engine/createit.h"
+#include "engine/single.h"
+#include "platform/headless.h"
+#include "platform/lines.h"
+#include "platform/printer.h"
+#include "platform/table.h"
+#include "reports/layouts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Path {
+    const char* name;
+    int printtype;
+    int type132;
+};
+
+double run_path(const Path& p, const fs::path& ged) {
+    G = SharedState{};
+    headless_reset();
+    G.PRINTTYPE = p.printtype;
+    G.TYPE132 = p.type132;
+    G.ASCIIMAKE = "Y";
+    G.ASCIIWITH = " ";
+    G.DBFKEEP = "Y";
+    G.LINECK = false;
+    G.STOPLETTER = "N";
+    G.FILETOUSE = ged.filename().string();
+    CREATEIT();
+    tbl_close_all();
+    Table* work = tbl_open("MRT.DBF");
+    lines_import(work, ged.string());
+    G.TOTLINES = tbl_count(work);
+    tbl_top(work);
+    G.WORKTABLE = work;
+    G.OUTTABLE = tbl_open("MRTDBF.DBF");
+    G.LINETABLE = tbl_open("MRT2.DBF");
+    G.NOTEA.assign(50, " ");
+    G.NOTEB.assign(50, " ");
+    fs::remove("PRINTER.PRN");
+    if (p.printtype != 1) {
+        PRINTER_ON();
+        SCREEN_COPY_OFF();
+    }
+    auto start = std::chrono::steady_clock::now();
+    if (p.printtype == 1 || p.printtype == 5) MRT1();
+    else LAYOUTPASS(p.printtype);
+    PRINTER_OFF();
+    tbl_close_all();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SCREEN_COPY_ON();
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long persons = argc > 1 ? std::atol(argv[1]) : 200000;
+    fs::path dir = fs::temp_directory_path() / ("mrt_bench_loops_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    setenv("MRT_PRINTER", (dir / "PRINTER.PRN").c_str(), 1);
+    fs::path ged = dir / "BENCH.GED";
+    gen::write_death_index(ged.string(), persons);
+    const Path paths[] = {{"screen listing, continuous", 1, 1}, {"single line with localities, 132", 5, 1},
+                          {"single line with localities, 160", 5, 2}, {"VOR text style", 2, 1},
+                          {"VOR text style with localities", 3, 1}, {"single line, no localities", 4, 1}};
+    std::printf("%ld persons, record loop only (work table loaded beforehand)\n", persons);
+    for (const Path& p : paths) {
+        double s = run_path(p, ged);
+        std::printf("  %-36s %8.3f s  %10.0f persons/s\n", p.name, s, persons / s);
+    }
+    fs::current_path("/");
+    fs::remove_all(dir);
+    return 0;
+}
