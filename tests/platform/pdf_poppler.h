@@ -1,5 +1,6 @@
-// Helpers of the PDF tests: a scratch folder, poppler's tools, and the
-// text of a PDF's pages as pdftotext -layout gives it.
+// Helpers of the PDF tests: a scratch folder, poppler's tools, the text of a
+// PDF's pages as pdftotext -layout gives it, and the same lines taken from
+// the raw printer bytes.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/pdfprint.h"
 
 namespace pdftest {
@@ -79,6 +81,31 @@ inline std::vector<std::vector<std::string>> layout_pages(const fs::path& pdf) {
             if (!collapse_blanks(line).empty()) kept.push_back(collapse_blanks(line));
         page = kept;
     }
+    return pages;
+}
+
+// The lines of each page of a raw printout, printer commands taken out and
+// characters as their code page 437 glyphs.
+inline std::vector<std::vector<std::string>> raw_pages(const std::string& bytes) {
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    auto end_line = [&] {
+        if (!collapse_blanks(line).empty()) pages.back().push_back(collapse_blanks(line));
+        line.clear();
+    };
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char b = bytes[i];
+        if (b == 27 && i + 2 < bytes.size() && bytes[i + 1] == '!') i += 2;
+        else if (b == '\n') end_line();
+        else if (b == '\f') {
+            end_line();
+            pages.emplace_back();
+        } else if (static_cast<unsigned char>(b) >= ' ') {
+            line += cp437_utf8(static_cast<unsigned char>(b));
+        }
+    }
+    end_line();
+    if (pages.back().empty()) pages.pop_back();
     return pages;
 }
 

@@ -84,28 +84,6 @@ void print_run(const PathCase& c) {
     PRINTER_OFF();
 }
 
-// The lines of each page of a raw printout, printer commands taken out.
-std::vector<std::vector<std::string>> raw_pages(const std::string& bytes) {
-    std::vector<std::vector<std::string>> pages(1);
-    std::string line;
-    auto end_line = [&] {
-        if (!collapse_blanks(line).empty()) pages.back().push_back(collapse_blanks(line));
-        line.clear();
-    };
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        char b = bytes[i];
-        if (b == 27 && i + 2 < bytes.size() && bytes[i + 1] == '!') i += 2;
-        else if (b == '\n') end_line();
-        else if (b == '\f') {
-            end_line();
-            pages.emplace_back();
-        } else if (b >= ' ') line += b;
-    }
-    end_line();
-    if (pages.back().empty()) pages.pop_back();
-    return pages;
-}
-
 TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
     const PathCase cases[] = {
         {"VOR text style", 2, 1, std::string{27, '!', 0}, 4, HDR2, vor_person},
