@@ -22,13 +22,20 @@ struct Pass {
     ZipCounts c;
 };
 
+// The line counts are written to the screen every 256 lines and at the end:
+// the terminal shows the screen at most every 30 ms, so the user sees the
+// same, and the pass keeps the speed of a plain scan of the lines.
+constexpr long REDRAW_EVERY = 256;
+
 // Moves the work table one line on and counts the line passed.
 void pass_line(Pass& p) {
     tbl_next(p.work);
     ++p.c.ENTRYPROC;
     --p.c.ENTRY2PROC;
-    draw_line_counts(p.c);
-    flush_soon();
+    if (p.c.ENTRYPROC % REDRAW_EVERY == 0) {
+        draw_line_counts(p.c);
+        flush_soon();
+    }
 }
 
 // The locality lines under one zip line; the line that ends the group is
@@ -78,6 +85,7 @@ ZipCounts zip_pass() {
         if (key_waiting()) read_key_nowait();
     }
 
+    draw_line_counts(p.c);
     zipdb_close(p.zips);
     tbl_close(p.work);
     flush_screen();

@@ -1,0 +1,113 @@
+// The zip update pass over a large work table whose pairs are all in the
+// zip table already, against a plain scan of the same table that reads each
+// line, looks for a zip line and tests the keyboard, as a record loop does.
+//
+//   bench_zip_pass [PERSONS]     (default 1,000,000 persons, about 16 lines each)
+//
+// Runs headless in a scratch directory under /tmp, removed afterwards.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/state.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/table.h"
+#include "platform/zipindex.h"
+#include "zip/zipline.h"
+#include "zip/zipupdate.h"
+
+namespace {
+const char* const PLACES[] = {"RIVERSIDE", "COLUMBIA", "DEARBORN", "NORTH LITTLE ROCK", "MOUNT PLEASANT",
+                              "OAK PARK", "SPRINGFIELD", "GEORGETOWN", "SALEM", "FRANKLIN",
+                              "SOUTH SAN FRANCISCO AND DALY CITY AREA", "MADISON", "BRISTOL", "CLINTON"};
+constexpr int PLACE_COUNT = sizeof(PLACES) / sizeof(PLACES[0]);
+
+// One person's block, with a residence and a benefit zip of one or two
+// localities each, drawn from 40,000 zips.
+void append_person(Table* t, long p) {
+    auto line = [t](const std::string& s) { tbl_append_raw(t, s); };
+    line("0 @I" + std::to_string(p) + "@ INDI");
+    line("1 NAME JOHN/SMITH" + std::to_string(p % 1000) + "/");
+    line("1 BIRT");
+    line("2 DATE 13 SEP 1901");
+    line("2 PLAC Salem, Minnesota");
+    line("1 DEAT");
+    line("2 DATE 1 OCT 1988");
+    line("2 PLAC Columbia, Kentucky");
+    line("1 NOTE SSN: 746-40-3852");
+    const char* kinds[] = {"1 NOTE Death Residence Localities", "1 NOTE Death Benefit Localities"};
+    for (int k = 0; k < 2; ++k) {
+        long zip = 10000 + (p * 7919 + k * 104729) % 40000;
+        line(kinds[k]);
+        line("1 NOTE Zip Code: " + std::to_string(zip));
+        int localities = 1 + int(zip % 2);
+        for (int l = 0; l < localities; ++l) line(std::string("2 CONT ") + PLACES[(zip + l) % PLACE_COUNT]);
+    }
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What every record loop does per line at the least.
+double plain_scan(long& zip_lines) {
+    auto start = std::chrono::steady_clock::now();
+    Table* t = tbl_open_read("MRT.DBF");
+    zip_lines = 0;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+        if (is_zip_line(tbl_view(t, 0))) ++zip_lines;
+        if (key_waiting()) read_key_nowait();
+    }
+    tbl_close(t);
+    return seconds_since(start);
+}
+
+double timed_pass(ZipCounts& c) {
+    auto start = std::chrono::steady_clock::now();
+    c = zip_pass();
+    return seconds_since(start);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    long persons = argc > 1 ? std::atol(argv[1]) : 1000000;
+    char tmpl[] = "/tmp/mrt_bench_zip_XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    std::filesystem::path dir = tmpl, old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    headless_reset();
+    G.ZIPACTIVE = true;
+
+    tbl_create("MRTZIP.DBF", {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
+    zipdb_build_index();
+    tbl_create("MRT.DBF", {{"LINER", 'C', 60, 0}});
+    Table* work = tbl_open("MRT.DBF");
+    tbl_append_raw(work, "0 HEAD");
+    for (long p = 1; p <= persons; ++p) append_person(work, p);
+    tbl_append_raw(work, "0 TRLR");
+    long lines = tbl_count(work);
+    tbl_close(work);
+    std::printf("work table: %ld persons, %ld lines\n", persons, lines);
+
+    ZipCounts learn, found;
+    double t_learn = timed_pass(learn);
+    std::printf("first pass (learning):   %7.3f s, %ld pairs added\n", t_learn, learn.ZIPADD);
+
+    long zip_lines = 0;
+    double t_scan = plain_scan(zip_lines);
+    double t_found = timed_pass(found);
+    std::printf("plain scan of the lines: %7.3f s (%ld zip lines)\n", t_scan, zip_lines);
+    std::printf("second pass (all found): %7.3f s, %ld pairs added, %ld lines passed\n", t_found, found.ZIPADD,
+                found.ENTRYPROC);
+    std::printf("ratio second pass / plain scan: %.2f\n", t_found / t_scan);
+
+    tbl_close_all();
+    std::filesystem::current_path(old);
+    std::filesystem::remove_all(dir);
+    return found.ZIPADD == 0 && found.ENTRYPROC == lines ? 0 : 1;
+}
