@@ -2,7 +2,10 @@
 // zip table already, against a plain scan of the same table that reads each
 // line, looks for a zip line and tests the keyboard, as a record loop does.
 //
-//   bench_zip_pass [PERSONS]     (default 1,000,000 persons, about 16 lines each)
+//   bench_zip_pass [PERSONS]     (default 1,000,000 persons, about 20 lines each)
+//
+// The work table is loaded from a generated death-index file by the line
+// import, as a run loads it.
 //
 // Runs headless in a scratch directory under /tmp, removed afterwards.
 #include <unistd.h>
@@ -14,6 +17,8 @@
 #include <string>
 
 #include "app/state.h"
+#include "gen_ged.h"
+#include "platform/lines.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/table.h"
@@ -22,34 +27,6 @@
 #include "zip/zipupdate.h"
 
 namespace {
-const char* const PLACES[] = {"RIVERSIDE", "COLUMBIA", "DEARBORN", "NORTH LITTLE ROCK", "MOUNT PLEASANT",
-                              "OAK PARK", "SPRINGFIELD", "GEORGETOWN", "SALEM", "FRANKLIN",
-                              "SOUTH SAN FRANCISCO AND DALY CITY AREA", "MADISON", "BRISTOL", "CLINTON"};
-constexpr int PLACE_COUNT = sizeof(PLACES) / sizeof(PLACES[0]);
-
-// One person's block, with a residence and a benefit zip of one or two
-// localities each, drawn from 40,000 zips.
-void append_person(Table* t, long p) {
-    auto line = [t](const std::string& s) { tbl_append_raw(t, s); };
-    line("0 @I" + std::to_string(p) + "@ INDI");
-    line("1 NAME JOHN/SMITH" + std::to_string(p % 1000) + "/");
-    line("1 BIRT");
-    line("2 DATE 13 SEP 1901");
-    line("2 PLAC Salem, Minnesota");
-    line("1 DEAT");
-    line("2 DATE 1 OCT 1988");
-    line("2 PLAC Columbia, Kentucky");
-    line("1 NOTE SSN: 746-40-3852");
-    const char* kinds[] = {"1 NOTE Death Residence Localities", "1 NOTE Death Benefit Localities"};
-    for (int k = 0; k < 2; ++k) {
-        long zip = 10000 + (p * 7919 + k * 104729) % 40000;
-        line(kinds[k]);
-        line("1 NOTE Zip Code: " + std::to_string(zip));
-        int localities = 1 + int(zip % 2);
-        for (int l = 0; l < localities; ++l) line(std::string("2 CONT ") + PLACES[(zip + l) % PLACE_COUNT]);
-    }
-}
-
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -85,12 +62,10 @@ int main(int argc, char** argv) {
 
     tbl_create("MRTZIP.DBF", {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
     zipdb_build_index();
+    gen::write_death_index("BENCH.GED", persons);
     tbl_create("MRT.DBF", {{"LINER", 'C', 60, 0}});
     Table* work = tbl_open("MRT.DBF");
-    tbl_append_raw(work, "0 HEAD");
-    for (long p = 1; p <= persons; ++p) append_person(work, p);
-    tbl_append_raw(work, "0 TRLR");
-    long lines = tbl_count(work);
+    long lines = lines_import(work, "BENCH.GED");
     tbl_close(work);
     std::printf("work table: %ld persons, %ld lines\n", persons, lines);
 
