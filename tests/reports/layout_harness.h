@@ -99,6 +99,7 @@ protected:
     // Printer output on, the set-up bytes sent and the margin set, as the run
     // does before a printed layout.
     void start_printer(const std::string& setup, int margin) {
+        SET_MARGIN(0);
         PRINTER_ON();
         SCREEN_COPY_OFF();
         REPORT_LINE(setup);

@@ -2,7 +2,9 @@
 // and enough plain ones to break pages; and the output records they append.
 #include <gtest/gtest.h>
 
+#include "engine/run.h"
 #include "engine/single.h"
+#include "platform/colour.h"
 #include "reports/layout_harness.h"
 #include "reports/layouts.h"
 
@@ -41,6 +43,34 @@ TEST_F(Layouts, PrinterStreamsMatchTheGoldenFiles) {
         else LAYOUTPASS(c.printtype);
         expect_golden(printed(), c.golden);
         tbl_close_all();
+    }
+}
+
+TEST_F(Layouts, WholeRunAddsSetUpMarginTotalAndFormFeed) {
+    // Through the processing run: its set-up line, then the layout's stream
+    // as in the golden file, then the end of the run's total and form feed.
+    const struct {
+        int printtype;
+        const char* golden;
+        const char* margin;
+    } cases[] = {{2, "MRT2.PRN", "    "}, {3, "MRT3.PRN", "       "}, {4, "MRT5.PRN", "       "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.golden);
+        G = SharedState{};
+        headless_reset();
+        set_color("+W/B");
+        std::filesystem::remove(printer_file);
+        G.PRINTTYPE = c.printtype;
+        G.READTHIS = fixture("AWKWARD.GED").string();
+        G.FILETOUSE = "AWKWARD.GED";
+        MRT4();
+        const std::string m = c.margin;
+        EXPECT_EQ(layout_harness::slurp(printer_file),
+                  layout_harness::slurp(fixture(c.golden)) + "\r\n" + m + "\r\n" + m + "Total:         78" + "\f\r" + m);
+        EXPECT_FALSE(PRINTER_IS_ON());
+        EXPECT_EQ(MARGIN(), 0);
+        for (const char* work : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"})
+            EXPECT_FALSE(std::filesystem::exists(work)) << work;
     }
 }
 
