@@ -8,7 +8,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/cp437.h"
@@ -82,12 +81,8 @@ void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfShe
         } else if (s.escape == 1) {
             // ESC SI is condensed as well; any other command is dropped with
             // its command byte (the program sends no other).
-            if (b == '!') {
-                s.escape = 2;
-                continue;
-            }
+            s.escape = b == '!' ? 2 : 0;
             if (b == SI) set_pitch(s, s.elite, true);
-            s.escape = 0;
         } else if (b == ESC) {
             s.escape = 1;
         } else if (b == CR) {
