@@ -24,6 +24,7 @@ struct ZipDb {
     std::set<ZipEntry>::iterator at;  // current position; keys.end() = at the end
     bool bof = false;
     bool dirty = false;  // the index file does not hold the set as it is
+    uint64_t table_hash = KEYS_HASH_START;  // of the keys of all records, in record order
 };
 
 namespace {
@@ -49,66 +50,64 @@ ZipEntry current_entry(ZipDb* z) {
     return e;
 }
 
-// The stamp of the table as it is now.
-IndexStamp table_stamp(ZipDb* z) {
-    IndexStamp s;
-    s.record_count = uint32_t(tbl_count(z->table));
-    s.record_length = uint32_t(tbl_record_length(z->table));
-    if (s.record_count > 0) {
-        long keep = tbl_recno(z->table);
-        tbl_goto(z->table, 1);
-        s.first_hash = key_hash(current_entry(z).key);
-        tbl_goto(z->table, s.record_count);
-        s.last_hash = key_hash(current_entry(z).key);
-        tbl_goto(z->table, keep);
+// One pass over the table's records in record order: the hash of all their
+// keys (into z->table_hash), the hash of the first `upto` of them (returned),
+// and the entries of the records after `collect_after` (none when negative).
+uint64_t scan_table(ZipDb* z, long upto, long collect_after, std::vector<ZipEntry>& collected) {
+    uint64_t h = KEYS_HASH_START, h_upto = upto == 0 ? h : 0;
+    for (tbl_top(z->table); !tbl_eof(z->table); tbl_next(z->table)) {
+        ZipEntry e = current_entry(z);
+        h = keys_hash_add(h, e.key);
+        long r = tbl_recno(z->table);
+        if (r == upto) h_upto = h;
+        if (collect_after >= 0 && r > collect_after) collected.push_back(e);
     }
-    return s;
+    z->table_hash = h;
+    return h_upto;
 }
 
-// Adds the keys of records from..count of the table (streamed in record order).
-void add_records(ZipDb* z, long from) {
-    std::vector<ZipEntry> fresh;
-    for (tbl_goto(z->table, from); !tbl_eof(z->table); tbl_next(z->table)) fresh.push_back(current_entry(z));
-    std::sort(fresh.begin(), fresh.end());
+void insert_all(ZipDb* z, std::vector<ZipEntry>& entries) {
+    std::sort(entries.begin(), entries.end());
     if (z->keys.empty()) {
-        for (const ZipEntry& e : fresh) z->keys.insert(z->keys.end(), e);
+        for (const ZipEntry& e : entries) z->keys.insert(z->keys.end(), e);  // in order: linear
     } else {
-        for (const ZipEntry& e : fresh) z->keys.insert(e);
+        for (const ZipEntry& e : entries) z->keys.insert(e);
     }
 }
 
-// Loads the index file when it describes this table (or an earlier state of
-// it that the table only grew from); otherwise builds the index from the table.
+// Loads the index file when it describes this table, or an earlier state of
+// it that the table only grew from (the newer records are then added);
+// otherwise builds the index from the table.
 void load_or_build(ZipDb* z) {
-    IndexStamp now = table_stamp(z);
     IndexStamp was;
     std::vector<ZipEntry> entries;
-    bool usable = read_index_file(z->ntx_path, was, entries) && was.record_length == now.record_length &&
-                  was.record_count <= now.record_count && entries.size() == was.record_count;
-    if (usable && was.record_count > 0) {
-        // The records the index was made from must still be the same.
-        tbl_goto(z->table, 1);
-        usable = key_hash(current_entry(z).key) == was.first_hash;
-        tbl_goto(z->table, was.record_count);
-        usable = usable && key_hash(current_entry(z).key) == was.last_hash;
-    }
+    long count = tbl_count(z->table);
+    bool usable = read_index_file(z->ntx_path, was, entries) &&
+                  was.record_length == uint32_t(tbl_record_length(z->table)) && long(was.record_count) <= count;
+    std::vector<ZipEntry> newer;
+    uint64_t h_was = scan_table(z, long(was.record_count), usable ? long(was.record_count) : -1, newer);
+    usable = usable && h_was == was.table_hash;
     z->keys.clear();
     if (usable) {
-        for (const ZipEntry& e : entries) z->keys.insert(z->keys.end(), e);
+        insert_all(z, entries);
         entries = {};
-        if (was.record_count < now.record_count) {
-            add_records(z, long(was.record_count) + 1);
-            z->dirty = true;
-        }
+        insert_all(z, newer);
+        z->dirty = !newer.empty();
     } else {
         entries = {};
-        add_records(z, 1);
+        newer.clear();
+        scan_table(z, 0, 0, newer);
+        insert_all(z, newer);
         z->dirty = true;
     }
 }
 
 void save_index(ZipDb* z) {
-    write_index_file(z->ntx_path, table_stamp(z), z->keys);
+    IndexStamp s;
+    s.record_count = uint32_t(tbl_count(z->table));
+    s.record_length = uint32_t(tbl_record_length(z->table));
+    s.table_hash = z->table_hash;
+    write_index_file(z->ntx_path, s, z->keys);
     z->dirty = false;
 }
 
@@ -126,7 +125,9 @@ void zipdb_build_index(const std::string& dbf_path, const std::string& ntx_path)
     z.ntx_path = ntx_path;
     z.zip_field = zip_field_or_fail(z.table, "ZIPMRT");
     z.desc_field = zip_field_or_fail(z.table, "ZIPDESC");
-    add_records(&z, 1);
+    std::vector<ZipEntry> all;
+    scan_table(&z, 0, 0, all);
+    insert_all(&z, all);
     save_index(&z);
     tbl_close(z.table);
 }
@@ -223,7 +224,9 @@ void zipdb_append(ZipDb* z, std::string_view zip, std::string_view desc) {
     tbl_append_blank(z->table);
     tbl_put(z->table, z->zip_field, zip);
     tbl_put(z->table, z->desc_field, desc);
-    z->at = z->keys.insert(current_entry(z)).first;
+    ZipEntry e = current_entry(z);
+    z->table_hash = keys_hash_add(z->table_hash, e.key);
+    z->at = z->keys.insert(e).first;
     z->bof = false;
     z->dirty = true;
 }

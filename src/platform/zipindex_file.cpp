@@ -20,7 +20,7 @@ uint64_t get_le64(const unsigned char* p) {
 
 // A running 64-bit hash over bytes, eight at a time (FNV-style mixing).
 struct Hash {
-    uint64_t h = 0xcbf29ce484222325ULL;
+    uint64_t h = KEYS_HASH_START;
     void add(const unsigned char* p, size_t n) {
         for (; n >= 8; p += 8, n -= 8) {
             uint64_t w;
@@ -38,10 +38,10 @@ void encode(unsigned char* out, const ZipEntry& e) {
 }
 }  // namespace
 
-uint64_t key_hash(const char* key) {
-    Hash h;
-    h.add(reinterpret_cast<const unsigned char*>(key), ZIP_KEY_LEN);
-    return h.h;
+uint64_t keys_hash_add(uint64_t h, const char* key) {
+    Hash hash{h};
+    hash.add(reinterpret_cast<const unsigned char*>(key), ZIP_KEY_LEN);
+    return hash.h;
 }
 
 bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries) {
@@ -58,8 +58,7 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
         if (ok) {
             stamp.record_count = get_le32(head + 16);
             stamp.record_length = get_le32(head + 20);
-            stamp.first_hash = get_le64(head + 24);
-            stamp.last_hash = get_le64(head + 32);
+            stamp.table_hash = get_le64(head + 24);
             entries.clear();
             entries.reserve(n);
             std::vector<unsigned char> buf(CHUNK_ENTRIES * ENTRY);
@@ -80,7 +79,7 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
                 if (!ok) break;
                 done += k;
             }
-            ok = ok && h.h == get_le64(head + 40);
+            ok = ok && h.h == get_le64(head + 32);
         }
     }
     tio_close(fd);
@@ -96,8 +95,7 @@ void write_index_file(const std::string& path, const IndexStamp& stamp, const st
     put_le32(head + 12, uint32_t(keys.size()));
     put_le32(head + 16, stamp.record_count);
     put_le32(head + 20, stamp.record_length);
-    put_le64(head + 24, stamp.first_hash);
-    put_le64(head + 32, stamp.last_hash);
+    put_le64(head + 24, stamp.table_hash);
 
     TioWriter w;
     tio_writer_open(w, tmp);
@@ -110,7 +108,7 @@ void write_index_file(const std::string& path, const IndexStamp& stamp, const st
         tio_writer_put(w, e, ENTRY);
     }
     tio_writer_flush(w);
-    put_le64(head + 40, h.h);
+    put_le64(head + 32, h.h);
     tio_write_at(w.fd, head, HEAD, 0, tmp);
     // Whole on disk before it replaces the old index.
     tio_writer_close(w, true);

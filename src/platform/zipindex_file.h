@@ -5,10 +5,9 @@
 //   12  4  number of entries
 //   16  4  stamp: record count of the table the index describes
 //   20  4  stamp: record length of that table
-//   24  8  stamp: hash of the key of its first record (0 when empty)
-//   32  8  stamp: hash of the key of its last record (0 when empty)
-//   40  8  hash of the entry bytes (the file is whole)
-//   48 16  zero
+//   24  8  stamp: hash of the keys of all its records, in record order
+//   32  8  hash of the entry bytes (the file is whole)
+//   40 24  zero
 //   64     entries in key order: 55 key bytes + 4 bytes record number
 #pragma once
 #include <cstdint>
@@ -31,11 +30,12 @@ struct ZipEntry {
 struct IndexStamp {
     uint32_t record_count = 0;
     uint32_t record_length = 0;
-    uint64_t first_hash = 0;
-    uint64_t last_hash = 0;
+    uint64_t table_hash = 0;
 };
 
-uint64_t key_hash(const char* key);
+// The running hash over a sequence of keys.
+constexpr uint64_t KEYS_HASH_START = 0xcbf29ce484222325ULL;
+uint64_t keys_hash_add(uint64_t h, const char* key);
 
 // Reads a whole, well-formed index file; false when it is missing or damaged.
 bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries);
