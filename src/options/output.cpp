@@ -81,6 +81,18 @@ void back_to_picker() {
     G.ACTION = 1;
 }
 
+// Acts on the answer of an "already exists!" box: "Add to it" (2) and
+// "Overwrite it" (3) keep the file and set its overwrite flag; "Nope, Overs!"
+// (1) and Esc (0) drop it, and the next menu highlights the same item again.
+bool existing_file_kept(int answer, std::string& overwrite) {
+    if (answer == 2 || answer == 3) {
+        overwrite = answer == 3 ? "Y" : "N";
+        return true;
+    }
+    --G.MKEY;
+    return false;
+}
+
 void text_file_entry() {
     cursor_show(true);
     put_text(11, ITEM_COL, " ");
@@ -96,14 +108,7 @@ void text_file_entry() {
         G.ASCIIMAKE = "Y";
         if (file_exists(G.ASCNAME)) {
             ASCWARN();
-            if (G.AKEY == 2) {
-                G.OWASC = "N";
-            } else if (G.AKEY == 3) {
-                G.OWASC = "Y";
-            } else {
-                G.ASCIIMAKE = "N";
-                --G.MKEY;  // the highlight stays on this item
-            }
+            if (!existing_file_kept(G.AKEY, G.OWASC)) G.ASCIIMAKE = "N";
         } else {
             G.OWASC = "Y";
         }
@@ -124,14 +129,9 @@ void table_file_entry() {
         G.DBFNAME = trim_right(G.DBFTOMAKE) + ".dbf";
         if (file_exists(G.DBFNAME)) {
             DUPWARN();
-            if (G.WKEY == 2) {
-                G.OWDBF = "N";
-            } else if (G.WKEY == 3) {
-                G.OWDBF = "Y";
-            } else {
+            if (!existing_file_kept(G.WKEY, G.OWDBF)) {
                 G.DBFEXT = "    ";
                 G.DBFKEEP = "N";
-                --G.MKEY;  // the highlight stays on this item
             }
         } else {
             G.OWDBF = "Y";

@@ -16,12 +16,6 @@ protected:
 };
 class PickerMask : public PickerTest {};
 class PickerView : public PickerTest {};
-
-std::vector<int> chars(const std::string& s) { return {s.begin(), s.end()}; }
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 }  // namespace
 
 TEST_F(PickerDelete, TheQuestionBoxNamesTheFile) {

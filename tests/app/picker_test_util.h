@@ -9,6 +9,7 @@
 #include "app/mainscreen.h"
 #include "app/picker.h"
 #include "app/state.h"
+#include "fixtures/picker/headless_main.h"
 #include "fixtures/picker/screen_read.h"
 #include "fixtures/picker/temp_cwd.h"
 #include "platform/cells.h"
@@ -23,12 +24,7 @@ class PickerTest : public ::testing::Test {
 protected:
     TempCwd cwd;
     void SetUp() override {
-        headless_reset();
-        G = SharedState{};
-        field_status(false);
-        field_confirm(true);
-        MAIN1();
-        MAINSCRN();
+        start_main_screen();
     }
     // Builds the list for the mask and draws the status line, as start-up does.
     void start(const std::string& mask) {

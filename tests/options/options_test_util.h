@@ -8,6 +8,7 @@
 #include "app/mainscreen.h"
 #include "app/picker.h"
 #include "app/state.h"
+#include "fixtures/picker/headless_main.h"
 #include "fixtures/picker/screen_read.h"
 #include "fixtures/picker/temp_cwd.h"
 #include "options/output.h"
@@ -34,22 +35,11 @@ inline std::string shown(bool marked, const std::string& text) {
     return s + std::string(38 - text.size(), ' ');
 }
 
-inline std::vector<int> chars(const std::string& s) { return {s.begin(), s.end()}; }
-inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 class OptionsTest : public ::testing::Test {
 protected:
     TempCwd cwd;
     void SetUp() override {
-        headless_reset();
-        G = SharedState{};
-        field_status(false);
-        field_confirm(true);
-        MAIN1();
-        MAINSCRN();
+        start_main_screen();
         draw_mask_line();
         ACTIZIP2();
         note_pick("SMITH.GED");
