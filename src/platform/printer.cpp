@@ -124,16 +124,17 @@ void device_close(Device& dev) {
 }
 
 // A write to a pipe whose reader is gone raises SIGPIPE, which would end the
-// program; it is blocked around the write and the pending signal taken back,
-// so the failure shows as EPIPE and goes to the error routine instead.
+// program; it is blocked around the write and a pending one taken back (the
+// kernel raises it also for a write that got part of its bytes through), so
+// the failure shows as EPIPE and goes to the error routine instead.
 ssize_t write_no_sigpipe(int fd, const char* data, size_t size) {
-    sigset_t pipe_set, old_set;
+    sigset_t pipe_set, old_set, pending;
     sigemptyset(&pipe_set);
     sigaddset(&pipe_set, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
     ssize_t written = ::write(fd, data, size);
     int saved = errno;
-    if (written < 0 && errno == EPIPE) {
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
         const timespec zero{0, 0};
         sigtimedwait(&pipe_set, nullptr, &zero);
     }

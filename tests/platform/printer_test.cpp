@@ -1,6 +1,10 @@
 // The printer device: targets from MRT_PRINTER, the ready test, and the
 // bytes of the report output stream.
+// Before gtest, whose FAIL macro would otherwise hide the error routine's.
+#include "platform/failure.h"
+// clang-format off
 #include <gtest/gtest.h>
+// clang-format on
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cells.h"
+#include "platform/headless.h"
 #include "platform/printer.h"
 
 namespace fs = std::filesystem;
@@ -118,6 +124,54 @@ TEST_F(PrinterTest, LargeStreamToAFileIsComplete) {
     for (int i = 0; i < 5000; ++i) REPORT_LINE("0123456789");
     PRINTER_OFF();
     EXPECT_EQ(fs::file_size(out), 5000u * 13u);
+}
+
+TEST_F(PrinterTest, WriteFailureAsksRetryUntilNo) {
+    headless_reset();
+    target("/dev/full");  // opens, but every write fails
+    PRINTER_ON();
+    REPORT_LINE("lost");
+    script_keys({'x', 'y', 'n'});  // other keys are ignored; Y retries; N ends
+    try {
+        PRINTER_FLUSH();
+        ADD_FAILURE() << "the failed write returned";
+    } catch (const ProgramEnded& e) {
+        EXPECT_EQ(e.status, 1);
+    }
+    EXPECT_EQ(script_left(), 0u);  // asked twice
+    EXPECT_NE(row_bytes(0).find("printer not ready"), std::string::npos) << row_bytes(0);
+    EXPECT_EQ(row_bytes(0).substr(65, 12), "Retry? (Y/N)");
+    target("/dev/null");  // the program would have ended; let the test close the printer
+}
+
+TEST_F(PrinterTest, CommandThatEndsEarlyIsAFailureNotASignal) {
+    headless_reset();
+    target("|exit 0");  // reads nothing: the pipe breaks
+    PRINTER_ON();
+    script_keys({'n'});
+    // More than the pipe holds: the write waits until the command has gone,
+    // then fails.
+    EXPECT_THROW(REPORT_LINE(std::string(300000, 'x')), ProgramEnded);  // and SIGPIPE did not end the test
+    target("/dev/null");
+}
+
+TEST_F(PrinterTest, ScreenCopyWritesAtTheCursor) {
+    headless_reset();
+    cursor_to(3, 10);
+    SET_MARGIN(2);
+    REPORT_LINE("");
+    REPORT_LINE("Total:         25");
+    // Each line begins with its line break: the empty line takes row 4.
+    EXPECT_EQ(row_bytes(5).substr(0, 19), "  Total:         25");
+    EXPECT_EQ(cursor_row(), 5);
+    EXPECT_EQ(cursor_col(), 19);
+    // At the bottom the screen scrolls up.
+    cursor_to(24, 0);
+    put_text(24, 0, "ABOVE");
+    cursor_to(24, 5);
+    REPORT_LINE("LAST");
+    EXPECT_EQ(row_bytes(23).substr(0, 6), "ABOVE ");
+    EXPECT_EQ(row_bytes(24).substr(0, 6), "  LAST");
 }
 
 }  // namespace
