@@ -34,6 +34,14 @@ TEST_F(PickerDelete, TheQuestionBoxNamesTheFile) {
     EXPECT_EQ(cell_at(20, 23).attr, 0x1F);
 }
 
+TEST_F(PickerDelete, ALongNameIsCutToTheBox) {
+    touch("ABCDEFGHIJKLMNOPQRSTUVWXYZ.GED");
+    start("*.GED");
+    EXPECT_FALSE(pick({DOWN, DOWN, DELE}));  // sorts after A.GED
+    EXPECT_EQ(G.FILETOERAS, "ABCDEFGHIJKLMNOPQRSTUVWXYZ.GED");
+    EXPECT_EQ(text_at(10, 22, 23), "║ABCDEFGHIJKLMNOPQRSTU ");
+}
+
 TEST_F(PickerDelete, AnyOtherKeyDeletesNothingAndReopensOnTheSameFile) {
     auto panel = save_rect(6, 22, 20, 59);
     for (int key : {int('x'), ESC, ENTER, F10}) {

@@ -1,3 +1,6 @@
+// failure.h comes before gtest, whose FAIL macro would hide the error routine.
+#include "platform/failure.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +10,9 @@
 #include <fstream>
 
 #include "fixtures/picker/temp_cwd.h"
+#include "platform/cells.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 
 namespace fs = std::filesystem;
 
@@ -160,4 +165,28 @@ TEST(OpenFile, WriteAppendReadUpdateActOnTheExistingCaseVariant) {
         close_file(f, "NEW.ASC");
     }
     EXPECT_TRUE(fs::exists("NEW.ASC"));
+}
+
+TEST(OpenFile, FailuresGoToTheErrorRoutine) {
+    TempCwd t;
+    headless_reset();
+    {
+        PROC_SCOPE("MRT4");
+        script_keys({'y', 'n'});  // retry once, then give up
+        try {
+            open_file("GONE.GED", FileMode::Read);
+            ADD_FAILURE() << "a missing file opened";
+        } catch (const ProgramEnded&) {
+        }
+        EXPECT_EQ(script_left(), 0u);
+        EXPECT_NE(row_text(0).find("Open error GONE.GED (2)"), std::string::npos) << row_text(0);
+        EXPECT_NE(row_text(0).find("Proc MRT4"), std::string::npos) << row_text(0);
+    }
+    {
+        // Written data that cannot be stored ends the program.
+        FileHandle f = open_file("/dev/full", FileMode::Write);
+        std::fputs("x", f.get());
+        EXPECT_THROW(close_file(f, "/dev/full"), ProgramEnded);
+    }
+    EXPECT_THROW(rename_file("GONE.GED", "OTHER.GED"), ProgramEnded);
 }
