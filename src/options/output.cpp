@@ -4,6 +4,7 @@
 #include "app/state.h"
 #include "options/textname.h"
 #include "platform/cells.h"
+#include "platform/colour.h"
 #include "platform/cp437.h"
 #include "platform/field.h"
 #include "platform/files.h"
@@ -60,6 +61,7 @@ std::vector<Prompt> items() {
 }
 
 void draw_screen() {
+    set_color("+W/B");
     draw_box(4, 24, 22, 75, std::string(9, ' '));
     put_text(5, 26, "Print:");
     put_text(11, 26, " Text:");
