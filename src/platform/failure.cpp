@@ -44,7 +44,7 @@ void FAIL_OPEN(const std::string& file, int err) {
 
 void FAIL_PRINTER() { ask_retry("Print error, printer not ready"); }
 
-void FAIL(const std::string& text) {
+void(FAIL)(const std::string& text) {
     show(text);
     PROGRAM_END(1);
 }

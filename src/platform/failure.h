@@ -30,7 +30,9 @@ void FAIL_OPEN(const std::string& file, int err);
 // The printer does not take output: "Print error, printer not ready". Returns to retry.
 void FAIL_PRINTER();
 // Any other failure (read, write, not a table, ...): ends the program.
-[[noreturn]] void FAIL(const std::string& text);
+// (The name stands in parentheses so that the header also compiles after
+// gtest, whose FAIL() macro is function-like; a test calls it as (FAIL)(...).)
+[[noreturn]] void(FAIL)(const std::string& text);
 
 // The first line of the message for an error text, as row 0 shows it.
 std::string failure_message(const std::string& text);

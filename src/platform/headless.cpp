@@ -22,7 +22,12 @@ void headless_reset() {
     g_beeps = 0;
 }
 
-void script_keys(const std::vector<int>& keys) { g_script.insert(g_script.end(), keys.begin(), keys.end()); }
+void script_keys(const std::vector<int>& keys) {
+    for (int k : keys) {
+        if (k == SCRIPT_PAUSE) script_hold(1);
+        else g_script.push_back(k);
+    }
+}
 
 void script_text(std::string_view text) {
     for (unsigned char c : text) g_script.push_back(c);

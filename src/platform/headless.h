@@ -14,6 +14,12 @@ struct KeyScriptExhausted {};
 // colour "W/N,N/W" in colour mode, empty key buffer and script, no hot keys,
 // beep count 0.
 void headless_reset();
+// In a list given to script_keys: a pause of one poll (script_hold(1)). A
+// test for a waiting key that meets it finds none; a wait passes over it.
+// Discarding pending keys (clear_keys, queue_keys) drops the script up to
+// the next pause: keys before it count as typed ahead.
+constexpr int SCRIPT_PAUSE = -1000;
+
 // Appends keys to the script.
 void script_keys(const std::vector<int>& keys);
 // Appends the characters of a text (as their codes) to the script.
