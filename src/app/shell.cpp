@@ -11,6 +11,7 @@
 #include "platform/field.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
+#include "platform/table.h"
 #include "screen/centerit.h"
 #include "screen/chgattr.h"
 #include "screen/frames.h"
@@ -113,6 +114,7 @@ void MAINLOOP() {
 }
 
 void QUITIT() {
+    tbl_close_all();
     clear_screen();
     set_color("+W/GR");
     draw_box(8, 25, 14, 53, PBXFRAME(2));

@@ -168,6 +168,7 @@ TEST_F(Shell, OptionsStepResetsThePerDialogOptionsAndUnbindsHotKeys) {
     G.PRINTTYPE = 5;
     G.ASCIIWITH = "|";
     G.TYPE132 = 2;
+    G.NEWONE = {"<quit>"};
     script_keys({ESC, ESC, ESC});
     MAINLOOP();
     EXPECT_EQ(G.ASCIIMAKE, "N");
