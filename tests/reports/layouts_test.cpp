@@ -74,6 +74,42 @@ TEST_F(Layouts, WholeRunAddsSetUpMarginTotalAndFormFeed) {
     }
 }
 
+TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
+    // The first block lacks three lines: it draws the second person's lines
+    // in, so the second person is lost; the loop gets back in step at the next
+    // level-0 line. A record of another type is stepped over and its lines
+    // read as a person. The last block is cut off by the end of the file.
+    const std::string ged =
+        "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME ANN/SHORT/\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n2 PLAC Ohio\r\n1 DEAT\r\n"
+        "0 @I2@ INDI\r\n1 NAME BOB/LOST/\r\n1 BIRT\r\n2 DATE 2 FEB 1902\r\n2 PLAC Iowa\r\n1 DEAT\r\n"
+        "2 DATE 3 MAR 1970\r\n2 PLAC Utah\r\n1 NOTE SSN: 111-22-3333\r\n"
+        "0 @S1@ SOUR\r\n1 NAME CY/SOURCE/\r\n"
+        "0 @I3@ INDI\r\n1 NAME DEE/CUT/\r\n1 BIRT\r\n2 DATE 4 APR 1904";
+    std::ofstream(dir / "POS.GED", std::ios::binary) << ged;
+    G.PRINTTYPE = 4;
+    open_run(dir / "POS.GED");
+    start_printer("", 0);
+    LAYOUTPASS(4);
+    std::string out = printed();
+    std::vector<std::string> lines;
+    for (size_t at = out.find("\r\n"); at != std::string::npos;) {
+        size_t next = out.find("\r\n", at + 2);
+        lines.push_back(out.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next;
+    }
+    // The set-up line, five header lines, two persons.
+    ASSERT_EQ(lines.size(), 1u + 5u + 2u);
+    auto b = [](size_t n) { return std::string(n, ' '); };
+    // Death date from "0 @I2@ INDI" (columns 8-18), death place from
+    // "1 NAME BOB/LOST/" (no state), number from "1 BIRT" (no colon: columns 2-12).
+    EXPECT_EQ(lines[6], "SHORT, ANN" + b(15) + " " + " BIRT" + b(6) + b(4) + "(OH) " + " 1 JAN 1900" + b(5) + "(  ) " +
+                            b(7) + "INDI" + b(3) + "( 0)");
+    // The SOUR record's line is read as a name, the next block's lines drawn
+    // in, and the end of the table gives blank fields.
+    EXPECT_EQ(lines[7], "SOURCE, CY" + b(15) + " " + b(11) + b(4) + "(  ) " + "   DEE/CUT/" + b(5) + "(  ) " + b(11) +
+                            b(3) + "( 0)");
+}
+
 // Opens the fixture with both output tables and runs a layout's pass.
 void want_all_tables(int printtype) {
     G.PRINTTYPE = printtype;
