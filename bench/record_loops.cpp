@@ -3,6 +3,7 @@
 // writes to a file. Prints persons per second for each path.
 //
 //   bench_record_loops [PERSONS]   (default 200000)
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,7 +32,19 @@ struct Path {
     int type132;
 };
 
-double run_path(const Path& p, const fs::path& ged) {
+// CPU time of the process so far (user and system), steadier than the wall
+// clock on a busy machine.
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Timing {
+    double wall, cpu;
+};
+
+Timing run_path(const Path& p, const fs::path& ged) {
     G = SharedState{};
     headless_reset();
     G.PRINTTYPE = p.printtype;
@@ -59,13 +72,14 @@ double run_path(const Path& p, const fs::path& ged) {
         SCREEN_COPY_OFF();
     }
     auto start = std::chrono::steady_clock::now();
+    double cpu_start = cpu_seconds();
     if (p.printtype == 1 || p.printtype == 5) MRT1();
     else LAYOUTPASS(p.printtype);
     PRINTER_OFF();
     tbl_close_all();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SCREEN_COPY_ON();
-    return seconds;
+    return {seconds, cpu_seconds() - cpu_start};
 }
 
 }  // namespace
@@ -83,8 +97,9 @@ int main(int argc, char** argv) {
                           {"VOR text style with localities", 3, 1}, {"single line, no localities", 4, 1}};
     std::printf("%ld persons, record loop only (work table loaded beforehand)\n", persons);
     for (const Path& p : paths) {
-        double s = run_path(p, ged);
-        std::printf("  %-36s %8.3f s  %10.0f persons/s\n", p.name, s, persons / s);
+        Timing t = run_path(p, ged);
+        std::printf("  %-36s %7.3f s wall %10.0f persons/s   %7.3f s CPU %10.0f persons/s\n", p.name, t.wall,
+                    persons / t.wall, t.cpu, persons / t.cpu);
     }
     fs::current_path("/");
     fs::remove_all(dir);

@@ -72,6 +72,9 @@ std::string STATELOOK(std::string_view line) {
     const auto& table = needles_by_first_char();
     std::array<bool, STATE_COUNT> found{};
     std::array<bool, STATE_COUNT> found_also{};
+    // No text ends in a blank: the line's trailing blanks hold no match.
+    size_t end = line.find_last_not_of(' ');
+    line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
     for (size_t i = 0; i < line.size(); ++i) {
         for (const Needle& n : table[static_cast<unsigned char>(line[i])]) {
             if (line.substr(i, n.text.size()) != n.text) continue;
