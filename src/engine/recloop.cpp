@@ -14,14 +14,14 @@ namespace {
 
 bool is_level0(std::string_view line) { return !line.empty() && line[0] == '0'; }
 
-// The zips that go into the output records: the first residence and benefit
-// entries of the split lists, or the last zips of each kind of the marked list.
 std::string first5(const std::string& entry) {
     std::string zip = entry.substr(0, 5);
     zip.resize(5, ' ');
     return zip;
 }
 
+// The zips that go into the output records: the first residence and benefit
+// entries of the split lists, or the last zips of each kind of the marked list.
 void add_output_records(NoteStyle style) {
     if (style == NoteStyle::Split) ADDOUTRECS(first5(NOTEENTRY(G.NOTEA, 1)), first5(NOTEENTRY(G.NOTEB, 1)));
     else ADDOUTRECS(G.RZIP1, G.BZIP1);
