@@ -1,6 +1,7 @@
 // The zip update pass over a large work table whose pairs are all in the
-// zip table already, against a plain scan of the same table that reads each
-// line, looks for a zip line and tests the keyboard, as a record loop does.
+// zip table already, against the record loop of the screen listing over the
+// same table, and against a plain scan that only reads each line, looks for
+// a zip line and tests the keyboard.
 //
 //   bench_zip_pass [PERSONS]     (default 1,000,000 persons, about 20 lines each)
 //
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "engine/single.h"
 #include "gen_ged.h"
 #include "platform/lines.h"
 #include "platform/headless.h"
@@ -42,6 +44,26 @@ double plain_scan(long& zip_lines) {
     }
     tbl_close(t);
     return seconds_since(start);
+}
+
+// The screen listing's record loop, continuous, no output files.
+double listing_loop() {
+    G.PRINTTYPE = 1;
+    G.LINECK = false;
+    G.STOPLETTER = "N";
+    G.ASCIIMAKE = "N";
+    G.DBFKEEP = "N";
+    G.WORKTABLE = tbl_open_read("MRT.DBF");
+    G.TOTLINES = tbl_count(G.WORKTABLE);
+    tbl_top(G.WORKTABLE);
+    G.NOTEA.assign(50, " ");
+    G.NOTEB.assign(50, " ");
+    auto start = std::chrono::steady_clock::now();
+    MRT1();
+    double seconds = seconds_since(start);
+    tbl_close_all();
+    G.WORKTABLE = nullptr;
+    return seconds;
 }
 
 double timed_pass(ZipCounts& c) {
@@ -79,7 +101,10 @@ int main(int argc, char** argv) {
     std::printf("plain scan of the lines: %7.3f s (%ld zip lines)\n", t_scan, zip_lines);
     std::printf("second pass (all found): %7.3f s, %ld pairs added, %ld lines passed\n", t_found, found.ZIPADD,
                 found.ENTRYPROC);
-    std::printf("ratio second pass / plain scan: %.2f\n", t_found / t_scan);
+    double t_loop = listing_loop();
+    std::printf("record loop of the listing: %7.3f s\n", t_loop);
+    std::printf("ratio second pass / record loop: %.2f\n", t_found / t_loop);
+    std::printf("ratio second pass / plain scan:  %.2f\n", t_found / t_scan);
 
     tbl_close_all();
     std::filesystem::current_path(old);

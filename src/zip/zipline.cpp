@@ -1,12 +1,18 @@
 #include "zip/zipline.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
 // Characters from..from+width-1 (0-based) of the line, blank-padded to width.
+void copy_field(std::string_view line, size_t from, size_t width, char* out) {
+    size_t n = from < line.size() ? line.substr(from, width).copy(out, width) : 0;
+    std::fill(out + n, out + width, ' ');
+}
+
 std::string field(std::string_view line, size_t from, size_t width) {
     std::string out(width, ' ');
-    if (from < line.size()) line.substr(from, width).copy(out.data(), width);
+    copy_field(line, from, width, out.data());
     return out;
 }
 }  // namespace
@@ -28,5 +34,7 @@ bool is_cont_line(std::string_view line) {
 }
 
 std::string desc_of_line(std::string_view line) { return field(line, 7, DESC_WIDTH); }
+
+void copy_desc(std::string_view line, char* out) { copy_field(line, 7, DESC_WIDTH, out); }
 
 bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }

@@ -21,5 +21,7 @@ std::string zip_of_line(std::string_view line);
 bool is_cont_line(std::string_view line);
 // Characters 8-57: the locality, 50 characters, blank-padded.
 std::string desc_of_line(std::string_view line);
+// The same written into 50 characters at out (no allocation per line).
+void copy_desc(std::string_view line, char* out);
 // Nothing but blanks (an empty text counts as blank).
 bool is_blank(std::string_view text);

@@ -13,46 +13,56 @@
 #include "platform/zipindex.h"
 #include "reports/endprint.h"
 #include "zip/zipline.h"
+#include "zip/zipseen.h"
 #include "zip/zipswitch.h"
 
 namespace {
 struct Pass {
     Table* work = nullptr;
     ZipDb* zips = nullptr;
+    ZipSeen seen;
     ZipCounts c;
 };
-
-// The line counts are written to the screen every 256 lines and at the end:
-// the terminal shows the screen at most every 30 ms, so the user sees the
-// same, and the pass keeps the speed of a plain scan of the lines.
-constexpr long REDRAW_EVERY = 256;
 
 // Moves the work table one line on and counts the line passed.
 void pass_line(Pass& p) {
     tbl_next(p.work);
     ++p.c.ENTRYPROC;
     --p.c.ENTRY2PROC;
-    if (p.c.ENTRYPROC % REDRAW_EVERY == 0) {
-        draw_line_counts(p.c);
-        flush_soon();
-    }
+}
+
+// Between steps of the main loop, once another ZIP_LOOK_EVERY lines have
+// passed: the line counts are redrawn, the screen shown when it is due, and
+// a waiting key is read (only Esc has an effect, through the loop's test).
+void look_up(Pass& p, long& next_look) {
+    if (p.c.ENTRYPROC < next_look) return;
+    next_look = p.c.ENTRYPROC + ZIP_LOOK_EVERY;
+    draw_line_counts(p.c);
+    flush_soon();
+    if (key_waiting()) read_key_nowait();
 }
 
 // The locality lines under one zip line; the line that ends the group is
 // left for the main loop, so a zip line right after them starts a new group.
 void learn_localities(Pass& p, const std::string& NEWZIP) {
-    std::string key = NEWZIP + std::string(DESC_WIDTH, ' ');
+    // The 55-character key: NEWZIP followed by NEWDESC.
+    char key_text[ZIP_KEY_WIDTH];
+    NEWZIP.copy(key_text, ZIP_WIDTH);
+    const std::string_view key(key_text, ZIP_KEY_WIDTH);
+    const std::string_view NEWDESC = key.substr(ZIP_WIDTH);
     while (!tbl_eof(p.work) && is_cont_line(tbl_view(p.work, 0))) {
-        std::string NEWDESC = desc_of_line(tbl_view(p.work, 0));
-        key.replace(ZIP_WIDTH, DESC_WIDTH, NEWDESC);
-        if (!zipdb_seek(p.zips, key)) {
-            ++p.c.ZIPADD;
-            ++p.c.NEWZCTR;
-            draw_zip_counts(p.c);
-            show_added_locality(NEWDESC);
-            // The index takes the key at once: the same pair later in the
-            // file is found.
-            zipdb_append(p.zips, NEWZIP, NEWDESC);
+        copy_desc(tbl_view(p.work, 0), key_text + ZIP_WIDTH);
+        if (!zipseen_has(p.seen, key)) {
+            if (!zipdb_seek(p.zips, key)) {
+                ++p.c.ZIPADD;
+                ++p.c.NEWZCTR;
+                draw_zip_counts(p.c);
+                show_added_locality(NEWDESC);
+                // The index takes the key at once: the same pair later in
+                // the file is found.
+                zipdb_append(p.zips, NEWZIP, NEWDESC);
+            }
+            zipseen_add(p.seen, key);
         }
         pass_line(p);
     }
@@ -62,6 +72,7 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
 ZipCounts zip_pass() {
     PROC_SCOPE("ZIPUPDATE");
     Pass p;
+    zipseen_init(p.seen);
     p.work = tbl_open_read("MRT.DBF");
     p.zips = zipdb_open(true);
     p.c.CURRZCTR = zipdb_count(p.zips);
@@ -71,6 +82,7 @@ ZipCounts zip_pass() {
     tbl_top(p.work);
     draw_zip_box(p.c);
 
+    long next_look = ZIP_LOOK_EVERY;
     while (!tbl_eof(p.work) && last_key() != ESC) {
         std::string_view line = tbl_view(p.work, 0);
         if (is_zip_line(line)) {
@@ -81,8 +93,7 @@ ZipCounts zip_pass() {
         } else {
             pass_line(p);
         }
-        // Any key is read here; only Esc has an effect (the loop's test).
-        if (key_waiting()) read_key_nowait();
+        look_up(p, next_look);
     }
 
     draw_line_counts(p.c);

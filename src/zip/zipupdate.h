@@ -2,6 +2,12 @@
 #pragma once
 #include "zip/zipbox.h"
 
+// The pass redraws its line counts and tests the keyboard once every this
+// many lines (at the end of the step of the main loop that reaches them):
+// asking the terminal for a key costs a system call, and 256 lines pass in
+// well under a millisecond, so the user sees no difference.
+constexpr long ZIP_LOOK_EVERY = 256;
+
 // Runs only when G.ZIPACTIVE. Returns true when the user cancelled it with
 // Esc; it has then already called ENDPRINT and the run must end at once.
 bool ZIPUPDATE();

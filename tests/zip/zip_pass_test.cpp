@@ -126,33 +126,46 @@ TEST_F(ZipPass, GroupsEndWhereTheirLocalitiesEnd) {
     EXPECT_EQ(screen_text(19, 25, 73), std::string(49, ' '));
 }
 
+namespace {
+// 100 groups of a zip line and three localities: 400 lines, 300 pairs.
+std::vector<std::string> hundred_groups() {
+    std::vector<std::string> lines;
+    for (int g = 0; g < 100; ++g) {
+        lines.push_back("1 NOTE Zip Code: " + std::to_string(30000 + g));
+        for (const char* town : {"EAST", "WEST", "NORTH"}) lines.push_back(std::string("2 CONT ") + town);
+    }
+    return lines;
+}
+}  // namespace
+
 TEST_F(ZipPass, OtherKeysAreSwallowedEscStopsAfterTheCurrentGroup) {
     make_zip_table({});
-    make_work_table(TWO_PERSONS);
-    script_keys({'x', 'y'});
+    make_work_table(hundred_groups());
+    script_keys({'x'});
     ZipCounts c = zip_pass();
     EXPECT_EQ(script_left(), 0u);
-    EXPECT_EQ(c.ZIPADD, 5);
+    EXPECT_EQ(c.ZIPADD, 300);
     EXPECT_NE(last_key(), ESC);
 
-    // Esc read after the first zip group of person 1: the group is finished,
-    // then the pass ends with the pairs added so far kept.
+    // The keyboard is looked at once 256 lines have passed, at the end of
+    // that step: after 64 whole groups. The pairs added so far stay.
     make_zip_table({});
     headless_reset();
-    std::vector<int> keys(4, 'a');  // one per main-loop step before the group
-    keys.push_back(ESC);
-    script_keys(keys);
+    script_keys({ESC});
     c = zip_pass();
     EXPECT_EQ(last_key(), ESC);
-    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("62106", "DEARBORN"), pair("62106", "COLUMBIA"),
-                                                pair("62106", "RIVERSIDE")}));
-    EXPECT_EQ(c.ENTRYPROC, 8);
-    EXPECT_EQ(c.ENTRY2PROC, long(TWO_PERSONS.size()) - 8);
+    EXPECT_EQ(c.ENTRYPROC, ZIP_LOOK_EVERY);
+    EXPECT_EQ(c.ENTRY2PROC, 400 - ZIP_LOOK_EVERY);
+    EXPECT_EQ(c.ZIPADD, 3 * ZIP_LOOK_EVERY / 4);
+    EXPECT_EQ(long(zip_records().size()), c.ZIPADD);
+    // The box shows the counts where the pass stopped.
+    EXPECT_EQ(screen_text(10, 57, 60), " 256");
+    EXPECT_EQ(screen_text(12, 57, 60), " 144");
 }
 
 TEST_F(ZipPass, EscCancelsTheRunThroughEndprintAndRestoresTheScreen) {
     make_zip_table({});
-    make_work_table(TWO_PERSONS);
+    make_work_table(hundred_groups());
     set_color("+W/B");
     put_text(10, 30, "under the box");
     auto before = screen_snapshot();
@@ -162,6 +175,7 @@ TEST_F(ZipPass, EscCancelsTheRunThroughEndprintAndRestoresTheScreen) {
     EXPECT_EQ(G.ACTION, 1);  // ENDPRINT ran
     EXPECT_EQ(screen_snapshot(), before);
     EXPECT_EQ(get_color(), "+W/B");
+    EXPECT_EQ(zip_records().size(), 192u);
 }
 
 TEST_F(ZipPass, EscTypedBeforeThePassDoesNotCancelIt) {
