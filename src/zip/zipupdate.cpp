@@ -34,7 +34,7 @@ void pass_line(Pass& p) {
 // Between steps of the main loop, once another ZIP_LOOK_EVERY lines have
 // passed: the line counts are redrawn, the screen shown when it is due, and
 // a waiting key is read (only Esc has an effect, through the loop's test).
-void look_up(Pass& p, long& next_look) {
+void look_at_screen_and_keys(Pass& p, long& next_look) {
     if (p.c.ENTRYPROC < next_look) return;
     next_look = p.c.ENTRYPROC + ZIP_LOOK_EVERY;
     draw_line_counts(p.c);
@@ -93,7 +93,7 @@ ZipCounts zip_pass() {
         } else {
             pass_line(p);
         }
-        look_up(p, next_look);
+        look_at_screen_and_keys(p, next_look);
     }
 
     draw_line_counts(p.c);

@@ -312,3 +312,21 @@ TEST_F(ZipList, NoZipsAvailable) {
         TearDown();
     }
 }
+
+TEST_F(ZipList, MissingOrStaleIndexIsRebuiltSilently) {
+    make_numbered_table(5);
+    std::filesystem::remove("MRTZIP.NTX");
+    Window w = look_after({});
+    EXPECT_EQ(w.zips, zips_from(1, 5));
+    EXPECT_TRUE(file_exists("MRTZIP.NTX"));
+    tbl_close_all();
+
+    // Records another program appended behind the index's back are shown.
+    Table* t = tbl_open("MRTZIP.DBF");
+    tbl_append_raw(t, pair("10000", "APPENDED").first + pair("10000", "APPENDED").second);
+    tbl_close(t);
+    headless_reset();
+    w = look_after({});
+    EXPECT_EQ(w.zips[0], "10000");
+    EXPECT_EQ(w.zips[5], zip_no(5));
+}
