@@ -157,7 +157,8 @@ void suspend() {
     enter_screen();
 }
 
-// Acts on the flags the signal handlers set.
+// Acts on the flags the signal handlers set. After a resume or a resize the
+// whole screen goes out again at once, even while the program waits for a key.
 void service_signals() {
     if (!g_active) return;
     if (g_quit_signal) {
@@ -165,20 +166,26 @@ void service_signals() {
         g_quit_signal = 0;
         PROGRAM_END(128 + sig);
     }
+    bool redraw = false;
     if (g_stop_request) {
         g_stop_request = 0;
-        g_continued = 0;
         suspend();
+        g_continued = 0;  // our own resume: already set up again
+        redraw = true;
     }
     if (g_continued) {  // stopped from outside (SIGSTOP): set the terminal up again
         g_continued = 0;
         enter_screen();
+        redraw = true;
     }
     if (g_resized) {
         g_resized = 0;
         g_term = TermGrid{};
+        g_too_small = false;
         write_str("\x1b[0m\x1b[H\x1b[2J");
+        redraw = true;
     }
+    if (redraw) flush_screen();
 }
 
 int console_ctrl(int key) {
