@@ -96,7 +96,7 @@ Table* open_table(const std::string& path, bool writable) {
     if (writable) repair_on_open(t, size);
     t->per_block = std::max<long>(1, long(TABLE_BLOCK_BYTES / t->hdr.record_length));
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
-    t->recno = t->count > 0 ? 1 : 1;
+    t->recno = 1;
     g_open.push_back(t);
     return t;
 }
@@ -182,13 +182,8 @@ void tbl_next(Table* t) {
     if (t->recno <= t->count) ++t->recno;
 }
 void tbl_prev(Table* t) {
-    if (t->recno > 1) {
-        t->bof = false;
-        t->recno = std::min(t->recno - 1, t->count);
-        if (t->recno < 1) t->recno = 1;
-    } else {
-        t->bof = true;
-    }
+    t->bof = t->recno <= 1;
+    if (!t->bof) --t->recno;  // from the end: the last record
 }
 
 char* tbl_append_open(Table* t) {

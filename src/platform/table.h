@@ -2,7 +2,8 @@
 // written and read by the program itself.
 //
 // A table is used through a handle (Table*) returned by tbl_open; several
-// tables may be open at once, each with its own current record. Records are
+// tables may be open at once, each with its own current record (a file is
+// written through one handle at a time; a handle is gone once closed). Records are
 // numbered from 1. The current record is 1..tbl_count(t); after moving past
 // the last record the table is at its end (tbl_eof true, tbl_recno =
 // count + 1). Field values are returned at their full width, blank-padded,

@@ -14,6 +14,9 @@
 // killed at any moment leaves a readable table with all its committed records
 // and an index that is either current or recognised as stale.
 //
+// The index is held in memory while the database is open (about 100 bytes a
+// record), so seeks and inserts take logarithmic time.
+//
 // Navigation moves the table's current record (zipdb_table) to the record at
 // the index position, so fields can be read with tbl_get / tbl_view and the
 // record number with tbl_recno.
@@ -41,7 +44,9 @@ ZipDb* zipdb_open(bool for_writing,
 // Commits the table, writes the index when it changed, and closes both.
 void zipdb_close(ZipDb* z);
 
-Table* zipdb_table(ZipDb* z);   // the zip table, positioned on the current record
+// The zip table, positioned on the current record; read it with tbl_get /
+// tbl_view / tbl_recno, but change and close it only through zipdb_*.
+Table* zipdb_table(ZipDb* z);
 long zipdb_count(ZipDb* z);
 
 // Exact seek of a 55-character key (shorter keys are blank-filled): true and
