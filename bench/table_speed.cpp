@@ -28,7 +28,7 @@ double seconds_since(Clock::time_point t0) {
 // A .GED-like file: person blocks of typical lines, CR LF, ~30 bytes a line.
 void make_ged(const std::string& path, long lines) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    const char* block[] = {"0 @I%ld@ INDI", "1 NAME John /SMITH%ld/", "1 BIRT", "2 DATE 12 JAN 1901",
+    const char* block[] = {"0 @I%ld@ INDI", "1 NAME John Henry /SMITH%ld/", "1 BIRT", "2 DATE 12 JAN 1901 (Social Security)",
                            "2 PLAC Springfield, Sangamon, Illinois", "1 DEAT", "2 DATE 3 MAR 1988 (approximately)",
                            "1 NOTE Social Security Number: 123-45-%04ld", "1 NOTE Residence Zip Code: 62704",
                            "2 CONT Springfield, Sangamon County, Illinois"};
