@@ -1,0 +1,148 @@
+// Speed and memory of the whole processing run, on generated death-index
+// files of 10,000, 100,000 and 1,000,000 persons (about 20 lines each).
+//
+// For each file it times a plain copy (dd bs=64K) and then, each in a child
+// process of its own so that its peak memory is its own, the real run on the
+// headless screen:
+//   path 1  "Continuous" screen listing, fixed-width ASCII file and .DBF file;
+//   path 5  single-line layout with localities at 132 columns into a printer
+//           file, with the same two files.
+// It prints persons per second, the child's peak resident memory and the
+// run's time as a multiple of the copy's.
+//
+// Targets: at least 300,000 persons per second, under 64 MB peak for the
+// 1,000,000-person file, and within 12 times the copy.
+//
+// Usage: bench_run_speed [DIR [PERSONS...]]
+//   DIR      scratch folder (default /tmp); about 2.5 GB for the largest file
+//   PERSONS  file sizes to run (default 10000 100000 1000000)
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "engine/run.h"
+#include "gen_ged.h"
+#include "platform/colour.h"
+#include "platform/headless.h"
+#include "platform/keycodes.h"
+
+extern char** environ;
+
+namespace {
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+double time_dd(const std::string& src, const std::string& dst) {
+    std::string cmd = "dd if='" + src + "' of='" + dst + "' bs=64K status=none";
+    auto t0 = Clock::now();
+    if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "dd failed\n");
+    double s = seconds_since(t0);
+    fs::remove(dst);
+    return s;
+}
+
+// The child: one run in the current folder, as the main loop starts it
+// after the options dialog. Returns 0 when the files came out whole.
+int one_run(int path, const std::string& source, long persons) {
+    headless_reset();
+    G = SharedState{};
+    set_color("+W/B");
+    G.READTHIS = source;
+    G.FILETOUSE = fs::path(source).filename().string();
+    G.PRINTTYPE = path;
+    G.TYPE132 = 1;
+    G.ASCIIMAKE = "Y";
+    G.ASCNAME = "OUT.ASC";
+    G.ASCIIWITH = " ";
+    G.DBFKEEP = "Y";
+    G.DBFNAME = "OUT.DBF";
+    G.ACTION = 3;
+    setenv("MRT_PRINTER", (fs::current_path() / "PRINTER.PRN").c_str(), 1);
+    script_keys({ENTER});  // "Continuous" on path 1, 132 columns on path 5
+    MRT4();
+    auto text = static_cast<long long>(fs::file_size("OUT.ASC"));
+    if (G.PROCREC != persons || text != persons * 132LL + 1 || !fs::exists("OUT.DBF")) {
+        std::fprintf(stderr, "path %d: %ld persons, text file %lld bytes\n", path, G.PROCREC, text);
+        return 1;
+    }
+    return 0;
+}
+
+struct Result {
+    double seconds = 0;
+    long peak_kb = 0;
+    bool ok = false;
+};
+
+Result spawn_run(const char* self, int path, const std::string& source, long persons, const fs::path& work) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    std::string p = std::to_string(path), n = std::to_string(persons), src = fs::absolute(source).string();
+    std::string dir = work.string();
+    std::vector<char*> argv = {const_cast<char*>(self), const_cast<char*>("--one"), p.data(), src.data(),
+                               n.data(), dir.data(), nullptr};
+    auto t0 = Clock::now();
+    pid_t pid;
+    Result r;
+    if (posix_spawn(&pid, self, nullptr, nullptr, argv.data(), environ) != 0) return r;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.seconds = seconds_since(t0);
+    r.peak_kb = usage.ru_maxrss;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    fs::remove_all(work);
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--one") {  // the child: --one PATH SOURCE PERSONS DIR
+        if (argc != 6) return 2;
+        fs::current_path(argv[5]);
+        return one_run(std::atoi(argv[2]), argv[3], std::atol(argv[4]));
+    }
+    fs::path dir = argc > 1 ? argv[1] : "/tmp";
+    std::vector<long> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty()) sizes = {10000, 100000, 1000000};
+    fs::path scratch = dir / ("mrt_run_bench_" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    std::string self = fs::canonical("/proc/self/exe").string();
+
+    bool all_met = true;
+    std::printf("%9s %-6s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "dd s", "persons/s", "peak MB",
+                "ratio");
+    for (long persons : sizes) {
+        std::string source = (scratch / "SRC.GED").string();
+        gen::write_death_index(source, persons, 1);
+        time_dd(source, (scratch / "WARM.GED").string());  // source in the page cache for both sides
+        for (int path : {1, 5}) {
+            double dd = time_dd(source, (scratch / "COPY.GED").string());
+            Result r = spawn_run(self.c_str(), path, source, persons, scratch / "work");
+            double rate = persons / r.seconds, ratio = r.seconds / dd, peak = r.peak_kb / 1024.0;
+            bool met = r.ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
+            all_met = all_met && met;
+            std::printf("%9ld %-6s %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons, path == 1 ? "1" : "5/132",
+                        r.seconds, dd, rate, peak, ratio, !r.ok ? "FAILED" : met ? "" : "below target");
+            std::fflush(stdout);
+        }
+        fs::remove(source);
+    }
+    fs::remove_all(scratch);
+    std::printf("targets: >= 300000 persons/s, < 64 MB peak at 1,000,000 persons, <= 12 x dd: %s\n",
+                all_met ? "met" : "NOT met");
+    return all_met ? 0 : 1;
+}
