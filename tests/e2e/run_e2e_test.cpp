@@ -1,0 +1,137 @@
+// Whole runs in a real terminal: pick a file, choose the outputs in the
+// options dialog, run, and find the listing, the printout and the files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+
+#include "../../bench/gen_ged.h"
+#include "e2e/tmux_harness.h"
+
+using e2e::Start;
+using e2e::TmuxRun;
+
+namespace {
+
+// Writes a generated file of `persons` persons into the run's folder.
+void generated(const TmuxRun& run, const std::string& name, long persons) {
+    gen::write_death_index(run.dir() + "/" + name, persons, 3);
+}
+
+void expect_no_work_tables(const TmuxRun& run) {
+    for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF", "TEMPLATE.DBF"})
+        EXPECT_FALSE(run.file_exists(name)) << name;
+}
+
+// Picks the only .GED file and waits for the options dialog.
+void pick_first_file(TmuxRun& run) {
+    ASSERT_TRUE(run.wait_for("<quit>", 8000)) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Down", "Enter"});
+    ASSERT_TRUE(run.wait_for("Begin printing", 5000)) << run.screen_text();
+    run.wait_quiet();
+}
+
+// From the highlighted item `from`, moves down to item `to` and chooses it.
+void choose(TmuxRun& run, int from, int to) {
+    std::vector<std::string> keys(size_t(to - from), "Down");
+    keys.push_back("Enter");
+    run.keys(keys);
+    run.wait_quiet();
+}
+
+}  // namespace
+
+TEST(RunE2E, PausingListingWithBothFiles) {
+    TmuxRun run;
+    generated(run, "GEN.GED", 20);
+    ASSERT_TRUE(run.start());
+    pick_first_file(run);
+    choose(run, 1, 7);          // "Make an ascii file": name field, then delimiter field
+    run.keys({"Enter"});        // keep the proposed name
+    run.wait_quiet();
+    run.text(" ");              // no delimiter: fixed-width lines
+    run.keys({"Enter"});
+    run.wait_quiet();
+    choose(run, 8, 9);          // "Make a .DBF file"
+    run.keys({"Enter"});        // keep the proposed name
+    run.wait_quiet();
+    choose(run, 10, 12);        // "Begin printing and/or creating files"
+    ASSERT_TRUE(run.wait_for("Pause after each")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Down", "Enter"});  // "Pause each one"
+    ASSERT_TRUE(run.wait_for("shown - Nonstop - ESCape - others 2 con't >", 8000)) << run.screen_text();
+    auto rows = run.screen();
+    EXPECT_NE(rows[24].find("17 shown"), std::string::npos) << rows[24];
+    // Seventeen names on rows 5-21, each with its Social Security number.
+    for (int r = 5; r <= 21; ++r)
+        EXPECT_TRUE(std::regex_search(rows[size_t(r)], std::regex(", [A-Z]+ +[0-9]{3}-[0-9]{2}-[0-9]{4}"))) << rows[size_t(r)];
+    run.keys({"Space"});
+    ASSERT_TRUE(run.wait_for("End of Listing - Any key returns", 8000)) << run.screen_text();
+    EXPECT_NE(run.screen()[24].find("20 shown"), std::string::npos);
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("<quit>", 8000)) << run.screen_text();
+    run.wait_quiet();
+    // The picker's list is read again: the new files are there.
+    EXPECT_NE(run.screen_text().find("(F7) ZipList"), std::string::npos);
+    std::string text = run.read_file("GEN.ASC");
+    EXPECT_EQ(text.size(), 20u * 132 + 1);
+    EXPECT_EQ(text.substr(130, 2), "\r\n");
+    EXPECT_TRUE(run.file_exists("GEN.dbf"));
+    std::string table = run.read_file("GEN.dbf");
+    ASSERT_GE(table.size(), 8u);
+    EXPECT_EQ(uint8_t(table[4]), 20);  // record count
+    expect_no_work_tables(run);
+    run.keys({"Escape"});
+    EXPECT_TRUE(run.wait_ended(8000));
+}
+
+TEST(RunE2E, SingleLineLayoutIntoAFilePrinter) {
+    TmuxRun run({}, {{"MRT_PRINTER", "PRINTER.PRN"}});  // a file in the run's folder
+    generated(run, "GEN.GED", 30);
+    ASSERT_TRUE(run.start());
+    pick_first_file(run);
+    choose(run, 1, 5);           // "Single line format, with localities"
+    choose(run, 6, 12);          // "Begin printing and/or creating files"
+    ASSERT_TRUE(run.wait_for("for 132 or 160 cpi?")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Down", "Enter"});  // 160 columns
+    ASSERT_TRUE(run.wait_for("<quit>", 8000)) << run.screen_text();
+    run.wait_quiet();
+    std::string out = run.read_file("PRINTER.PRN");
+    ASSERT_GT(out.size(), 100u);
+    EXPECT_EQ(out.substr(0, 5), "\r\n\x1b!\x05");
+    EXPECT_EQ(out.substr(5, 6), "\r\n    ");  // margin 4 from the set-up line on
+    EXPECT_NE(out.find("SS Death Index - VOR CD Rom - Page:    1"), std::string::npos);
+    EXPECT_NE(out.find("\r\n    Total:         30\f\r    "), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 6), "\f\r    ");
+    expect_no_work_tables(run);
+    run.keys({"Escape"});
+    EXPECT_TRUE(run.wait_ended(8000));
+}
+
+TEST(RunE2E, NoIndiErrorScreenStaysAboveThePrompt) {
+    TmuxRun run({}, {}, Start::InShell);
+    run.write_file("BAD.GED", "0 HEAD\r\n1 SOUR SSDF\r\n0 TRLR\r\n");
+    ASSERT_TRUE(run.start());
+    pick_first_file(run);
+    choose(run, 1, 12);  // the screen listing
+    ASSERT_TRUE(run.wait_for("Pause after each")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
+    ASSERT_TRUE(run.wait_for("$ ")) << run.screen_text();
+    run.wait_quiet();
+    auto rows = run.screen();
+    auto starts = [&](int row, const char* text) {
+        EXPECT_EQ(rows[size_t(row)].substr(0, strlen(text)), text) << run.screen_text();
+    };
+    starts(1, "Problem reading the source file.");
+    starts(2, "Can not locate an \"INDI\" line to begin processing.");
+    starts(3, "For example, the beginning of the .GED file should look like this:");
+    starts(8, "0 @I1@ INDI          ");
+    starts(11, "2 DATE 20 JUL 1906");
+    starts(13, "Never found that beginning \"INDI\", try again...");
+    EXPECT_EQ(rows[14].substr(0, 2), "$ ") << run.screen_text();
+    expect_no_work_tables(run);
+}
