@@ -6,6 +6,7 @@
 #include "engine/run.h"
 #include "engine/run_test_util.h"
 #include "platform/keys.h"
+#include "platform/zipindex.h"
 
 using namespace runtest;
 
@@ -241,4 +242,68 @@ TEST_F(RunFull, SourceGoneBeforeTheRunGoesToTheErrorRoutine) {
     EXPECT_EQ(cells_text(0, 65, 12), "Retry? (Y/N)");
     EXPECT_EQ(read_bytes("OUT.ASC"), "earlier\r\n\x1a");
     EXPECT_EQ(script_left(), 0u);
+}
+
+namespace {
+int g_f8_presses = 0;
+void count_f8() { ++g_f8_presses; }
+void no_op() {}
+}  // namespace
+
+TEST_F(RunFull, ZipSwitchIsReleasedOnceTheWorkTableIsFilled) {
+    // The main loop binds F8 and F7 around the run.
+    bind_hotkey(F8, count_f8);
+    bind_hotkey(F7, no_op);
+    g_f8_presses = 0;
+    want_files(" ");
+    pick(generated(20));
+    // F8 at the pause question still switches; at the listing's pause it is
+    // an ordinary key that lets the listing go on.
+    run({F8, DOWN, ENTER, HOLD, F8, HOLD, ENTER});
+    EXPECT_EQ(g_f8_presses, 1);
+    EXPECT_EQ(hotkey_of(F8), nullptr);
+    EXPECT_NE(hotkey_of(F7), nullptr);
+    EXPECT_EQ(G.PROCREC, 20);
+    EXPECT_TRUE(exists("OUT.ASC"));
+}
+
+TEST_F(RunFull, ZipPassRunsWhenSwitchedOnAndEscThereEndsTheRun) {
+    want_files(" ");
+    G.ZIPACTIVE = true;
+    pick(fixture("three.ged"));
+    run({ENTER});
+    EXPECT_TRUE(exists("OUT.ASC"));
+    Table* zips = tbl_open_read("MRTZIP.DBF");
+    EXPECT_EQ(tbl_count(zips), 5);  // three localities under 06875, one each under 10001 and 99801
+    tbl_close_all();
+
+    std::filesystem::remove("OUT.ASC");
+    std::filesystem::remove("OUT.dbf");
+    G = SharedState{};
+    want_files(" ");
+    G.ZIPACTIVE = true;
+    pick(generated(300));
+    script({ENTER});
+    script_hold(20);  // Esc while the pass goes through the lines
+    script_keys({ESC});
+    run({});
+    EXPECT_FALSE(exists("OUT.ASC"));
+    EXPECT_FALSE(exists("OUT.dbf"));
+    EXPECT_EQ(G.PROCREC, 0);  // no person was read
+    zips = tbl_open_read("MRTZIP.DBF");
+    EXPECT_GT(tbl_count(zips), 0) << "pairs learned before the Esc stay";
+    tbl_close_all();
+}
+
+TEST_F(RunFull, WorkTableThatCannotBeCreatedGoesToTheErrorRoutine) {
+    write_bytes("OUT.ASC", "earlier\r\n\x1a");
+    std::filesystem::create_directory("MRT.DBF");  // in the way of the work table
+    want_files(" ");
+    pick(fixture("three.ged"));
+    G.ACTION = 3;
+    script_keys({ENTER, 'n'});
+    EXPECT_THROW(MRT4(), ProgramEnded);
+    EXPECT_NE(row_text(0).find("MRT.DBF"), std::string::npos) << row_text(0);
+    EXPECT_EQ(cells_text(0, 65, 12), "Retry? (Y/N)");
+    EXPECT_EQ(read_bytes("OUT.ASC"), "earlier\r\n\x1a");
 }
