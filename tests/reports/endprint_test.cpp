@@ -311,3 +311,17 @@ TEST_F(EndPrint, FullDiskWhileAddingToATableKeepsItsRecords) {
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0], (std::vector<std::string>{"EARLIER", "111-11-1111"}));
 }
+
+TEST_F(EndPrint, CancelledZipPassShowsTheTotalOnTheScreen) {
+    // The zip pass ends a printing run before printer output is on: the
+    // total goes where the screen copy puts it, the form feed to the printer.
+    G.PRINTTYPE = 4;
+    G.PROCREC = 0;
+    fill_run_tables(0);
+    cursor_to(3, 10);
+    run_stopped();
+    ENDPRINT();
+    EXPECT_EQ(printed(), "\f\r");
+    EXPECT_EQ(cells_text(5, 0, 17), "Total:          0");
+    EXPECT_TRUE(no_work_tables());
+}
