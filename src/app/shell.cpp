@@ -33,6 +33,7 @@ void unbind_zip_keys() {
 void AINIT() {}
 
 void MRTMENU(const std::vector<std::string>& args) {
+    PROC_SCOPE("MRTMENU");
     // The top row holds the main frame, so the field editor keeps off it; a
     // full field is left only with Enter or another exit key.
     field_status(false);
@@ -114,6 +115,7 @@ void MAINLOOP() {
 }
 
 void QUITIT() {
+    PROC_SCOPE("QUITIT");
     tbl_close_all();
     clear_screen();
     set_color("+W/GR");

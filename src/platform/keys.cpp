@@ -29,33 +29,25 @@ int next_key(bool wait) {
 }
 }  // namespace
 
-int wait_key() {
-    for (;;) {
-        flush_screen();
-        int k = next_key(true);
-        if (k == NO_KEY) continue;
-        g_last = k;
-        auto it = g_hotkeys.find(k);
-        if (it != g_hotkeys.end() && !g_running[k]) {
-            g_running[k] = true;
-            struct Done {
-                int k;
-                ~Done() { g_running[k] = false; }
-            } done{k};
-            it->second();
-            continue;
-        }
-        return k;
-    }
-}
-
 int wait_key_plain() {
     for (;;) {
         flush_screen();
         int k = next_key(true);
-        if (k == NO_KEY) continue;
-        g_last = k;
-        return k;
+        if (k != NO_KEY) return g_last = k;
+    }
+}
+
+int wait_key() {
+    for (;;) {
+        int k = wait_key_plain();
+        auto it = g_hotkeys.find(k);
+        if (it == g_hotkeys.end() || g_running[k]) return k;
+        g_running[k] = true;
+        struct Done {
+            int k;
+            ~Done() { g_running[k] = false; }
+        } done{k};
+        it->second();
     }
 }
 

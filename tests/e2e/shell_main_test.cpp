@@ -174,8 +174,9 @@ TEST(Terminal, SmallWindowShowsANoticeUntilEnlarged) {
 TEST(Terminal, SigTermEndsCleanly) {
     TmuxRun run;
     wait_main(run);
-    // The pane runs the program itself (exec), so its pid is the program's.
-    ASSERT_EQ(::kill(run.pane_pid(), SIGTERM), 0);
+    int pid = run.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
     ASSERT_TRUE(run.wait_ended(8000));
     EXPECT_EQ(run.exit_status(), 128 + SIGTERM);
 }

@@ -9,6 +9,7 @@
 //   auto rows = run.screen();                 // 25 rows of 80 characters (UTF-8)
 //   auto cells = run.cells();                 // glyph and SGR colours per cell
 //   ASSERT_TRUE(run.wait_ended());            // the program has exited
+//   EXPECT_EQ(run.exit_status(), 0);
 //
 // Each run has its own tmux socket (-L), so parallel tests do not collide.
 // The program starts with LC_ALL=C.UTF-8 and TERM=xterm-256color unless the
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +91,7 @@ public:
         kill();
         std::error_code ec;
         if (dir_.rfind("/tmp/mrt-e2e-", 0) == 0) std::filesystem::remove_all(dir_, ec);
+        std::filesystem::remove(status_file(), ec);
     }
 
     // The folder the program runs in.
@@ -112,7 +115,10 @@ public:
         std::string cmd = tmux() + " -f /dev/null new-session -d -s mrt -x 80 -y 25 -c " + shell_quote(dir_);
         for (const auto& [k, v] : env_) cmd += " -e " + shell_quote(k + "=" + v);
         if (how_ == Start::InShell) cmd += " " + shell_quote("exec env PS1='$ ' /bin/sh");
-        else cmd += " " + shell_quote("exec " + program);
+        // A small shell waits for the program and notes its exit status:
+        // tmux's own record of it (pane_dead_status) sometimes never comes.
+        // It ignores Ctrl+C itself, so the program alone decides about it.
+        else cmd += " " + shell_quote("exec /bin/sh -c " + shell_quote("trap '' INT; " + program + "; echo $? > " + shell_quote(status_file())));
         int status = 0;
         run_capture(cmd + " 2>&1", &status);
         if (status != 0) return false;
@@ -194,22 +200,31 @@ public:
         }
     }
 
-    // Whether the program has exited (Direct start: the pane is dead).
+    // Whether the program has exited.
     bool ended() {
         if (!started_) return false;
         if (how_ == Start::InShell) {
             std::string cmd = run_capture(tmux() + " display-message -p -t mrt '#{pane_current_command}' 2>/dev/null");
             return cmd.find("mrtprint") == std::string::npos;
         }
-        return run_capture(tmux() + " display-message -p -t mrt '#{pane_dead}' 2>/dev/null").rfind("1", 0) == 0;
+        return !read_status().empty();
     }
     bool wait_ended(int timeout_ms = 5000) {
         return poll_until([&] { return ended(); }, timeout_ms);
     }
     // Exit status of a Direct start once ended, -1 before.
     int exit_status() {
-        if (!ended()) return -1;
-        return std::atoi(run_capture(tmux() + " display-message -p -t mrt '#{pane_dead_status}' 2>/dev/null").c_str());
+        std::string st = read_status();
+        return st.empty() ? -1 : std::atoi(st.c_str());
+    }
+    // Process id of the program (Direct start), 0 when it is not running.
+    int program_pid() {
+        std::string shell = run_capture(tmux() + " display-message -p -t mrt '#{pane_pid}' 2>/dev/null");
+        int pid = std::atoi(shell.c_str());
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        int child = 0;
+        in >> child;
+        return child;
     }
     // Cursor position as (row, column), and whether it is shown.
     std::pair<int, int> cursor() {
@@ -225,9 +240,6 @@ public:
     void resize(int cols, int rows) {
         run_capture(tmux() + " resize-window -t mrt -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " 2>&1");
     }
-    // Process id of the program in the pane (signals in tests).
-    int pane_pid() { return std::atoi(run_capture(tmux() + " display-message -p -t mrt '#{pane_pid}' 2>/dev/null").c_str()); }
-
     void kill() {
         if (!started_) return;
         run_capture(tmux() + " kill-server 2>/dev/null");
@@ -236,6 +248,13 @@ public:
 
 private:
     std::string tmux() const { return "tmux -L " + socket_; }
+    std::string status_file() const { return dir_ + ".status"; }
+    std::string read_status() const {
+        std::ifstream in(status_file());
+        std::string st;
+        std::getline(in, st);
+        return st;
+    }
 
     template <class F>
     static bool poll_until(F done, int timeout_ms) {
