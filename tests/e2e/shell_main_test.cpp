@@ -135,6 +135,45 @@ TEST(Farewell, LeftEndsTooAndTheExitIsClean) {
     EXPECT_NE(run.screen_text().find("HAGO! later...quintel."), std::string::npos) << run.screen_text();
 }
 
+// A small source file of one person.
+const char* const ONE_PERSON =
+    "0 HEAD\r\n1 SOUR SSDF\r\n0 @I1@ INDI\r\n1 NAME CHARLES/DAVIS/\r\n1 BIRT\r\n2 DATE 13 SEP 1947\r\n"
+    "2 PLAC Minnesota\r\n1 DEAT\r\n2 DATE 1 OCT 1958\r\n2 PLAC Alaska\r\n1 NOTE SSN: 746-40-3852\r\n"
+    "0 TRLR\r\n";
+
+TEST(MainLoop, OptionsEscReturnsToTheSameFileAndARunRedrawsWithTheListReadAgain) {
+    TmuxRun run;
+    run.write_file("A.GED", ONE_PERSON);
+    run.write_file("B.GED", ONE_PERSON);
+    wait_main(run);
+    run.keys({"Down", "Down", "Enter"});
+    ASSERT_TRUE(run.wait_for("Print:")) << run.screen_text();
+    run.keys({"Escape"});
+    ASSERT_TRUE(run.wait_for("MRT PRINT was developed")) << run.screen_text();
+    run.wait_quiet();
+    auto cells = run.cells();
+    EXPECT_EQ(cells[8][6].bg, 47) << "B.GED highlighted again:\n" << run.screen_text();
+    EXPECT_EQ(cells[7][6].bg, 44);
+
+    // Start a run (no printing, no files); meanwhile a new file appears.
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("Print:")) << run.screen_text();
+    run.write_file("AA.GED", ONE_PERSON);
+    run.keys({"End", "Up", "Enter"});
+    ASSERT_TRUE(run.wait_for("Continuous")) << run.screen_text();
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("AA.GED", 8000)) << run.screen_text();
+    run.wait_quiet();
+    auto rows = run.screen();
+    EXPECT_EQ(cols(rows[5], 27, 69), "MRT PRINT was developed to read a .GED file");
+    EXPECT_EQ(cols(rows[7], 6, 10), "A.GED");
+    EXPECT_EQ(cols(rows[8], 6, 11), "AA.GED");
+    EXPECT_EQ(cols(rows[9], 6, 10), "B.GED");
+    EXPECT_EQ(cols(rows[22], 3, 20), "└──<DEL active>──┘");
+    EXPECT_EQ(cols(rows[24], 0, 19), "╚════< F5 = *.GED >═");
+    EXPECT_EQ(cols(rows[1], 64, 76), "(F8) Zips OFF");
+}
+
 TEST(Terminal, CtrlCEndsCleanlyWithTheTerminalRestored) {
     TmuxRun run({}, {}, Start::InShell);
     wait_main(run);
@@ -179,6 +218,19 @@ TEST(Terminal, SigTermEndsCleanly) {
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
     ASSERT_TRUE(run.wait_ended(8000));
     EXPECT_EQ(run.exit_status(), 128 + SIGTERM);
+}
+
+TEST(Terminal, CrashSignalStillRestoresTheTerminal) {
+    TmuxRun run({}, {}, Start::InShell);
+    wait_main(run);
+    int pid = run.program_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSEGV), 0);
+    ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
+    run.text("echo $((6*7))");
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("echo $((6*7))")) << run.screen_text();
+    ASSERT_TRUE(run.wait_for("\n42 ")) << run.screen_text();
 }
 
 // What tmux sends for each key, read raw by a plain program, must decode
