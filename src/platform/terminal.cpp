@@ -108,7 +108,7 @@ void default_handlers() {
 }
 
 // Raw input, but with signals: Ctrl+C and Ctrl+Z arrive as SIGINT and SIGTSTP
-// (as bytes they would collide with the key codes of PgDn and End... 3 and 26).
+// (as a byte, Ctrl+C would read as 3, the key code of PgDn).
 void raw_mode() {
     if (!g_have_termios) return;
     termios t = g_saved;
