@@ -27,13 +27,33 @@ struct MonthYear {
     int year = 0;
 };
 
+// The month (1-12) whose name stands at text[at..at+3) (inside the text), or 0.
+int month_at(std::string_view text, size_t at) {
+    for (int m = 0; m < 12; ++m) {
+        const char* name = MONTHS[m];
+        if (text[at] == name[0] && text[at + 1] == name[1] && text[at + 2] == name[2]) return m + 1;
+    }
+    return 0;
+}
+
 // The latest month of the year whose name occurs decides, with the year in
-// the four characters after the name and one blank.
+// the four characters after its first occurrence and one blank. One pass
+// over the text keeps the first place of each month found.
 MonthYear month_year(std::string_view date) {
-    for (int m = 11; m >= 0; --m) {
-        size_t at = date.find(MONTHS[m]);
-        if (at == std::string_view::npos) continue;
-        return {m + 1, at + 4 < date.size() ? leading_number(date.substr(at + 4, 4)) : 0};
+    size_t first_at[13];
+    bool seen[13] = {};
+    for (size_t at = 0; at + 3 <= date.size(); ++at) {
+        if (date[at] < 'A' || date[at] > 'S') continue;  // no month name begins otherwise
+        int m = month_at(date, at);
+        if (m != 0 && !seen[m]) {
+            seen[m] = true;
+            first_at[m] = at;
+        }
+    }
+    for (int m = 12; m >= 1; --m) {
+        if (!seen[m]) continue;
+        size_t at = first_at[m];
+        return {m, at + 4 < date.size() ? leading_number(date.substr(at + 4, 4)) : 0};
     }
     return {};
 }

@@ -41,12 +41,23 @@ std::string key_letter(int key) {
     return std::string(1, static_cast<char>(key & 0xFF));
 }
 
+// The listing line built into `line`, whose room is reused.
+void list_line_into(std::string& line) {
+    line.assign(G.CNAME, 0, 21).append("   ").append(G.SS).append("   ").append(G.BDATE);
+}
+
 }  // namespace
 
-std::string LISTLINE() { return G.CNAME.substr(0, 21) + "   " + G.SS + "   " + G.BDATE; }
+std::string LISTLINE() {
+    std::string line;
+    list_line_into(line);
+    return line;
+}
 
 void LISTSTEP() {
-    put_text(G.PRTLINE, LIST_COL, LISTLINE());
+    static std::string line;
+    list_line_into(line);
+    put_text(G.PRTLINE, LIST_COL, line);
     G.PROCREC += 1;
     G.PRTLINE += 1;
     if (G.PRTLINE == FULL_ROW) {

@@ -21,26 +21,53 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
-NameParts NAMEPARTS(std::string_view line) {
-    NameParts parts;
+namespace {
+
+// The name parts of a name line as views into the line.
+struct NameViews {
+    std::string_view lname, fname;
+};
+
+NameViews name_views(std::string_view line) {
+    NameViews parts;
     size_t first = line.find('/');
     if (first == std::string_view::npos) return parts;
     size_t last = line.rfind('/');
-    if (first >= 8) parts.fname = std::string(line.substr(7, first - 7));
-    if (last > first) parts.lname = std::string(line.substr(first + 1, last - first - 1));
+    if (first >= 8) parts.fname = line.substr(7, first - 7);
+    if (last > first) parts.lname = line.substr(first + 1, last - first - 1);
     return parts;
 }
 
-std::string DATETEXT(std::string_view line) {
+// The date text of a DATE line, built into `out` (its room is reused).
+void date_into(std::string& out, std::string_view line) {
     std::string_view date = trim(columns(line, 8, 11));
-    return std::string(11 - date.size(), ' ') + std::string(date);
+    out.assign(11 - date.size(), ' ').append(date);
+}
+
+// The Social Security number of its line, built into `out`.
+void ss_into(std::string& out, std::string_view line) {
+    size_t colon = line.find(':');
+    size_t first = colon == std::string_view::npos ? 2 : colon + 3;
+    out.assign(columns(line, first, 11));
+    out.resize(11, ' ');
+}
+
+}  // namespace
+
+NameParts NAMEPARTS(std::string_view line) {
+    NameViews views = name_views(line);
+    return {std::string(views.lname), std::string(views.fname)};
+}
+
+std::string DATETEXT(std::string_view line) {
+    std::string date;
+    date_into(date, line);
+    return date;
 }
 
 std::string SSTEXT(std::string_view line) {
-    size_t colon = line.find(':');
-    size_t first = colon == std::string_view::npos ? 2 : colon + 3;
-    std::string ss(columns(line, first, 11));
-    ss.resize(11, ' ');
+    std::string ss;
+    ss_into(ss, line);
     return ss;
 }
 
@@ -72,20 +99,22 @@ bool SURNAMEPASSES(std::string_view filter, std::string_view lname) {
 }
 
 void READPERSON(size_t name_width) {
-    NameParts name = NAMEPARTS(WORKLINE());
+    // Every field is built in place: the strings of G keep their room from
+    // one person to the next.
+    NameViews name = name_views(WORKLINE());
     G.LNAME.assign(name.lname);
     G.FNAME.assign(name.fname);
     make_name(G.CNAME, G.LNAME, ", ", G.FNAME, name_width);
     make_name(G.CNAME2, G.LNAME, " ", G.FNAME, name_width);
     WORKSKIP(2);
-    G.BDATE = DATETEXT(WORKLINE());
+    date_into(G.BDATE, WORKLINE());
     WORKSKIP(1);
-    G.BPLAC = STATELOOK(WORKLINE());
+    G.BPLAC.assign(STATECODE(WORKLINE()));
     WORKSKIP(2);
-    G.DDATE = DATETEXT(WORKLINE());
+    date_into(G.DDATE, WORKLINE());
     WORKSKIP(1);
-    G.DPLAC = STATELOOK(WORKLINE());
+    G.DPLAC.assign(STATECODE(WORKLINE()));
     WORKSKIP(1);
-    G.SS = SSTEXT(WORKLINE());
+    ss_into(G.SS, WORKLINE());
     WORKSKIP(1);
 }

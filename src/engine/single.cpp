@@ -56,16 +56,39 @@ void page_fit() {
     if (G.NAMECTR <= 60 && G.LINECTR + G.NAMECTR > 60) new_page();
 }
 
+// The lines of a person are built into these strings, whose room is reused.
+std::string g_main_line;
+std::string g_cont_line;
+
+void main_line_into(std::string& line, int type132) {
+    const SingleWidth& w = width_of(type132);
+    line.clear();
+    line.append(G.CNAME, 0, w.name).append(" ").append(G.SS);
+    line.append("  (").append(G.BPLAC).append(") ").append(G.BDATE);
+    line.append("  (").append(G.DPLAC).append(") ").append(G.DDATE);
+    line.append(" (").append(NUMTEXT(G.AGELSTBD, 2)).append(")").append(" ");
+    line.append(NOTEENTRY(G.NOTEA, 1), 0, w.entry).append("   ").append(NOTEENTRY(G.NOTEB, 1), 0, w.entry);
+}
+
+void cont_line_into(std::string& line, int type132, std::string_view residence, std::string_view benefit) {
+    const SingleWidth& w = width_of(type132);
+    line.assign(w.cont_blanks, ' ').append(" ");
+    line.append(residence.substr(0, w.entry)).append("   ").append(benefit.substr(0, w.entry));
+}
+
 void person_lines() {
     if (G.PRINTTYPE == 1) {
         LISTSTEP();
         return;
     }
-    REPORT_LINE(SINGLEMAIN(G.TYPE132));
+    static const std::string no_residence(37, ' ');
+    main_line_into(g_main_line, G.TYPE132);
+    REPORT_LINE(g_main_line);
     G.LINECTR += 1;
     for (size_t x = 2; !ISBLANK(NOTEENTRY(G.NOTEA, x)) || !ISBLANK(NOTEENTRY(G.NOTEB, x)); ++x) {
         const std::string& a = NOTEENTRY(G.NOTEA, x);
-        REPORT_LINE(SINGLECONT(G.TYPE132, ISBLANK(a) ? std::string(37, ' ') : a, NOTEENTRY(G.NOTEB, x)));
+        cont_line_into(g_cont_line, G.TYPE132, ISBLANK(a) ? no_residence : a, NOTEENTRY(G.NOTEB, x));
+        REPORT_LINE(g_cont_line);
         G.LINECTR += 1;
         if (G.LINECTR > 60) new_page();
     }
@@ -79,23 +102,16 @@ void HDR132() { print_header(WIDTH132); }
 void HDR() { print_header(WIDTH160); }
 
 std::string SINGLEMAIN(int type132) {
-    const SingleWidth& w = width_of(type132);
     std::string line;
     line.reserve(160);
-    line.append(G.CNAME, 0, w.name).append(" ").append(G.SS);
-    line.append("  (").append(G.BPLAC).append(") ").append(G.BDATE);
-    line.append("  (").append(G.DPLAC).append(") ").append(G.DDATE);
-    line.append(" (").append(NUMTEXT(G.AGELSTBD, 2)).append(")").append(" ");
-    line.append(NOTEENTRY(G.NOTEA, 1), 0, w.entry).append("   ").append(NOTEENTRY(G.NOTEB, 1), 0, w.entry);
+    main_line_into(line, type132);
     return line;
 }
 
-std::string SINGLECONT(int type132, const std::string& residence, const std::string& benefit) {
-    const SingleWidth& w = width_of(type132);
+std::string SINGLECONT(int type132, std::string_view residence, std::string_view benefit) {
     std::string line;
     line.reserve(160);
-    line.append(w.cont_blanks, ' ').append(" ");
-    line.append(residence, 0, w.entry).append("   ").append(benefit, 0, w.entry);
+    cont_line_into(line, type132, residence, benefit);
     return line;
 }
 

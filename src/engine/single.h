@@ -2,6 +2,7 @@
 // the screen listing: the record loop of output paths 1 and 5.
 #pragma once
 #include <string>
+#include <string_view>
 
 // Page headers of the single-line layout: HDR132 at 132 columns, HDR at 160.
 // Each prints five lines and sets LINECTR to 5 and adds 1 to PGCTR, but only
@@ -12,7 +13,7 @@ void HDR();
 // The main line of the person in G at the width TYPE132 (1 = 132, 2 = 160).
 std::string SINGLEMAIN(int type132);
 // A continuation line with a residence and a benefit entry.
-std::string SINGLECONT(int type132, const std::string& residence, const std::string& benefit);
+std::string SINGLECONT(int type132, std::string_view residence, std::string_view benefit);
 
 // The record loop of paths 1 and 5, from the opened work table (cursor on
 // record 1, printer set up on path 5): prints the first page header (path 5),

@@ -1,6 +1,8 @@
 #include "engine/statelook.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -48,37 +50,63 @@ constexpr size_t STATE_COUNT = sizeof(STATES) / sizeof(STATES[0]);
 
 // Every text searched for, the second texts included, grouped by first
 // character, so one pass over the line finds all entries that occur in it.
+// Texts in a group are tested on their second character before the rest.
 struct Needle {
     std::string_view text;
-    size_t entry;
+    uint8_t entry;
     bool second;
 };
 
-const std::array<std::vector<Needle>, 256>& needles_by_first_char() {
-    static const std::array<std::vector<Needle>, 256> table = [] {
-        std::array<std::vector<Needle>, 256> t;
+struct NeedleTable {
+    std::array<std::vector<Needle>, 256> by_first;
+    std::array<bool, 256> starts{};  // some text begins with this character
+};
+
+const NeedleTable& needle_table() {
+    static const NeedleTable table = [] {
+        NeedleTable t;
+        auto add = [&t](const char* text, size_t entry, bool second) {
+            auto c = static_cast<unsigned char>(text[0]);
+            t.by_first[c].push_back({text, static_cast<uint8_t>(entry), second});
+            t.starts[c] = true;
+        };
         for (size_t e = 0; e < STATE_COUNT; ++e) {
-            t[static_cast<unsigned char>(STATES[e].text[0])].push_back({STATES[e].text, e, false});
-            if (STATES[e].also) t[static_cast<unsigned char>(STATES[e].also[0])].push_back({STATES[e].also, e, true});
+            add(STATES[e].text, e, false);
+            if (STATES[e].also) add(STATES[e].also, e, true);
         }
         return t;
     }();
     return table;
 }
 
+// No text ends in a blank: the line's trailing blanks hold no match. The
+// blank padding of a work line is stepped over eight bytes at a time.
+std::string_view trim_right(std::string_view line) {
+    size_t n = line.size();
+    while (n >= 8 && std::memcmp(line.data() + n - 8, "        ", 8) == 0) n -= 8;
+    while (n > 0 && line[n - 1] == ' ') --n;
+    return line.substr(0, n);
+}
+
 }  // namespace
 
-std::string STATELOOK(std::string_view line) {
-    const auto& table = needles_by_first_char();
+std::string_view STATECODE(std::string_view line) {
+    static_assert(STATE_COUNT < 256);
+    const NeedleTable& table = needle_table();
     std::array<bool, STATE_COUNT> found{};
     std::array<bool, STATE_COUNT> found_also{};
-    // No text ends in a blank: the line's trailing blanks hold no match.
-    size_t end = line.find_last_not_of(' ');
-    line = line.substr(0, end == std::string_view::npos ? 0 : end + 1);
-    for (size_t i = 0; i < line.size(); ++i) {
-        for (const Needle& n : table[static_cast<unsigned char>(line[i])]) {
-            if (line.substr(i, n.text.size()) != n.text) continue;
-            (n.second ? found_also : found)[n.entry] = true;
+    line = trim_right(line);
+    const char* p = line.data();
+    const size_t n = line.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto c = static_cast<unsigned char>(p[i]);
+        if (!table.starts[c]) continue;
+        const size_t room = n - i;
+        for (const Needle& needle : table.by_first[c]) {
+            const size_t len = needle.text.size();
+            if (len > room || p[i + 1] != needle.text[1]) continue;  // every text has two characters or more
+            if (std::memcmp(p + i + 2, needle.text.data() + 2, len - 2) != 0) continue;
+            (needle.second ? found_also : found)[needle.entry] = true;
         }
     }
     for (size_t e = STATE_COUNT; e-- > 0;) {
@@ -86,3 +114,5 @@ std::string STATELOOK(std::string_view line) {
     }
     return "  ";
 }
+
+std::string STATELOOK(std::string_view line) { return std::string(STATECODE(line)); }

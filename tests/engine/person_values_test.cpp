@@ -84,4 +84,38 @@ TEST(NoteLines, Classification) {
     EXPECT_FALSE(NOTESEND(line60("1 NOTE TRLR")));
 }
 
+// Each marker is found wherever it stands in a line of any length: at the
+// start, across the line's 16-byte groups, at the very end.
+TEST(NoteLines, MarkersAtEveryPlace) {
+    struct MarkerCase {
+        const char* marker;
+        NoteKind kind;
+    };
+    const MarkerCase markers[] = {
+        {"Death Residence", NoteKind::Residence},
+        {"Death Benefit", NoteKind::Benefit},
+        {"Zip Code:", NoteKind::Zip},
+        {"The state listed", NoteKind::Skip},
+    };
+    for (const MarkerCase& m : markers) {
+        const std::string marker = m.marker;
+        for (size_t lead = 0; lead <= 50; ++lead) {
+            for (size_t trail : {size_t(0), size_t(1), size_t(7), size_t(20)}) {
+                std::string line = std::string(lead, 'x') + marker + std::string(trail, ' ');
+                EXPECT_EQ(NOTEKIND(line), m.kind) << '"' << line << '"';
+                // Cut by one character the marker is no marker.
+                std::string cut = std::string(lead, 'x') + marker.substr(0, marker.size() - 1);
+                EXPECT_EQ(NOTEKIND(cut), NoteKind::Locality) << '"' << cut << '"';
+            }
+        }
+    }
+    // Ranking when several occur, wherever they stand.
+    EXPECT_EQ(NOTEKIND("Zip Code: The state listed Death Benefit"), NoteKind::Benefit);
+    EXPECT_EQ(NOTEKIND("Death Benefit and then, much later on, Death Residence"), NoteKind::Residence);
+    EXPECT_EQ(NOTEKIND("The state listed ......... Zip Code:"), NoteKind::Zip);
+    EXPECT_EQ(NOTEKIND("Death Death Benefit"), NoteKind::Benefit);
+    EXPECT_EQ(NOTEKIND("DeathResidence Death  Benefit"), NoteKind::Locality);
+    EXPECT_EQ(NOTEKIND(""), NoteKind::Locality);
+}
+
 }  // namespace
