@@ -43,11 +43,15 @@ void DELWARN() {
 }
 
 void delete_entry(int entry, int row) {
-    G.FILETOERAS = trim_right(G.NEWONE[static_cast<size_t>(entry - 1)]);
+    const std::string& listed = G.NEWONE[static_cast<size_t>(entry - 1)];
+    G.FILETOERAS = trim_right(listed);
     DELWARN();
     if (last_key() == DELE) {
-        // A refused deletion is not reported: the rebuilt list shows the file.
-        delete_file(mask_directory(G.MASKTOUSE) + G.FILETOERAS);
+        // Only the listed file itself is deleted (its name as the directory
+        // gave it, trailing blanks included), never another file whose name
+        // differs in letter case or blanks. A refused deletion is not
+        // reported: the rebuilt list shows the file.
+        delete_listed_file(G.MASKTOUSE, listed);
         P_ARRAY(G.MASKTOUSE);
         int count = static_cast<int>(G.NEWONE.size());
         G.AESTART = G.AESTART > count ? count : entry;

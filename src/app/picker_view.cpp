@@ -8,12 +8,11 @@
 
 void view_entry(int entry) {
     if (entry <= 1) return;  // "<quit>" names no file
-    std::string name = G.NEWONE[static_cast<size_t>(entry - 1)];
-    size_t end = name.find_last_not_of(' ');
-    name.resize(end == std::string::npos ? 0 : end + 1);
+    // The listed file itself, by its name as the directory gave it.
+    const std::string& name = G.NEWONE[static_cast<size_t>(entry - 1)];
 
     G.TEMPBUF = save_rect(0, 0, 24, 79);
-    bool shown = view_file(resolve_path(mask_directory(G.MASKTOUSE) + name));
+    bool shown = view_file(listed_file_path(G.MASKTOUSE, name));
     restore_rect(G.TEMPBUF);
     if (!shown) PATBOX("No viewer program found.");
 }

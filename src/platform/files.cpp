@@ -161,11 +161,24 @@ std::string resolve_path(const std::string& path) {
 
 bool file_exists(const std::string& path) { return entry_exists(resolve_path(path)); }
 
-bool delete_file(const std::string& path) {
-    std::string real = resolve_path(path);
+namespace {
+bool unlink_file(const std::string& real) {
     struct stat st;
     if (lstat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return unlink(real.c_str()) == 0;
+}
+}  // namespace
+
+bool delete_file(const std::string& path) { return unlink_file(resolve_path(path)); }
+
+std::string listed_file_path(const std::string& mask, const std::string& name) {
+    std::string dir = resolve_path(mask_directory(mask));
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir + name;
+}
+
+bool delete_listed_file(const std::string& mask, const std::string& name) {
+    return unlink_file(listed_file_path(mask, name));
 }
 
 void rename_file(const std::string& from, const std::string& to) {

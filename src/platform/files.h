@@ -45,6 +45,16 @@ bool file_exists(const std::string& path);
 // the result says whether a file was removed.
 bool delete_file(const std::string& path);
 
+// The Linux path of a file that list_matching_files delivered for the mask:
+// the mask's directory part with the case rule, then the name exactly as
+// listed, so that it never names a different file than the listed one.
+std::string listed_file_path(const std::string& mask, const std::string& name);
+
+// Deletes the listed file (see listed_file_path) and no other: when it is
+// gone, a file whose name differs only in letter case stays. Refusals are
+// left alone without a word, as for delete_file.
+bool delete_listed_file(const std::string& mask, const std::string& name);
+
 // Renames a file (case rule on both names; an existing target is replaced).
 // A failure goes to the error routine and ends the program.
 void rename_file(const std::string& from, const std::string& to);

@@ -76,6 +76,22 @@ TEST_F(PickerDelete, AFileAlreadyGoneIsSimplyLeftOutOfTheRebuiltList) {
     EXPECT_EQ(G.NEWONE, (std::vector<std::string>{"<quit>", "A.GED", "C.GED"}));
 }
 
+TEST_F(PickerDelete, OnlyTheListedFileIsEverDeleted) {
+    // Gone before the second Del: a file that differs only in letter case stays.
+    touch("b.ged");
+    fs::remove("B.GED");
+    ASSERT_FALSE(pick({DOWN, DOWN, DELE, DELE}));
+    EXPECT_TRUE(fs::exists("b.ged"));
+    // A name ending in a blank is that file, not the one without the blank.
+    touch("C.GED ");
+    start("*.*");
+    ASSERT_EQ(G.NEWONE[3], "C.GED ");
+    G.AESTART = G.ASTART = 1;
+    ASSERT_FALSE(pick({CTRL_PGDN, UP, DELE, DELE}));
+    EXPECT_FALSE(fs::exists("C.GED "));
+    EXPECT_TRUE(fs::exists("C.GED"));
+}
+
 TEST_F(PickerDelete, DeletesInTheMaskFolderWithTheCaseRule) {
     fs::create_directory("gen");
     touch("gen/one.ged");
