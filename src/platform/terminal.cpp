@@ -89,7 +89,9 @@ void set_handler(int sig, void (*fn)(int)) {
 }
 
 const int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
-const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default action ends the program at once (SIGQUIT comes from
+// Ctrl+\ on the keyboard): the terminal is put back, then that action goes ahead.
+const int CRASH_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 void install_handlers() {
     for (int s : QUIT_SIGNALS) set_handler(s, on_quit);
@@ -321,8 +323,8 @@ bool RUN_EXTERNAL(const std::vector<std::string>& argv) {
     bool was_active = g_active;
     if (was_active) leave_screen();
 
-    // The child gets default signal actions; the parent ignores Ctrl+C and
-    // Ctrl+Z meanwhile, so that they reach only the child.
+    // The child gets default signal actions; the parent ignores Ctrl+C,
+    // Ctrl+\ and Ctrl+Z meanwhile, so that they reach only the child.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t defaults;
@@ -334,10 +336,11 @@ bool RUN_EXTERNAL(const std::vector<std::string>& argv) {
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    struct sigaction old_int {}, old_tstp {}, ign {};
+    struct sigaction old_int {}, old_quit {}, old_tstp {}, ign {};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     sigaction(SIGINT, &ign, &old_int);
+    sigaction(SIGQUIT, &ign, &old_quit);
     sigaction(SIGTSTP, &ign, &old_tstp);
 
     pid_t pid = 0;
@@ -360,6 +363,7 @@ bool RUN_EXTERNAL(const std::vector<std::string>& argv) {
         }
     }
     sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
     sigaction(SIGTSTP, &old_tstp, nullptr);
 
     if (was_active) {

@@ -233,6 +233,16 @@ TEST(Terminal, CrashSignalStillRestoresTheTerminal) {
     ASSERT_TRUE(run.wait_for("\n42 ")) << run.screen_text();
 }
 
+TEST(Terminal, CtrlBackslashQuitStillRestoresTheTerminal) {
+    TmuxRun run({}, {}, Start::InShell);
+    wait_main(run);
+    ASSERT_TRUE(run.alternate_screen());
+    run.keys({"C-\\"});
+    ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
+    EXPECT_FALSE(run.alternate_screen()) << run.screen_text();
+    EXPECT_TRUE(run.cursor_shown());
+}
+
 // What tmux sends for each key, read raw by a plain program, must decode
 // to the key codes the program works with.
 TEST(Keys, EveryKeyFromTmuxDecodes) {

@@ -236,6 +236,10 @@ public:
     bool cursor_shown() {
         return run_capture(tmux() + " display-message -p -t mrt '#{cursor_flag}' 2>/dev/null").rfind("1", 0) == 0;
     }
+    // Whether the pane still shows the alternate screen.
+    bool alternate_screen() {
+        return run_capture(tmux() + " display-message -p -t mrt '#{alternate_on}' 2>/dev/null").rfind("1", 0) == 0;
+    }
     // Resizes the window (tests of the too-small notice).
     void resize(int cols, int rows) {
         run_capture(tmux() + " resize-window -t mrt -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " 2>&1");
