@@ -72,8 +72,12 @@ void CREATEIT() {
     } else {
         createit_say("    Creating Zip File.     ");
         delete_file("MRTZIP.NTX");
-        create_tables({"MRTZIP.DBF"}, {{"ZIPMRT", "C", 5}, {"ZIPDESC", "C", 50}});
+        // Made under another name and renamed when whole: a run killed (or a
+        // disk that fills) while the file is written leaves no MRTZIP.DBF that
+        // is not a table, which every later run would fail on.
+        create_tables({"MRTZIP.TMP"}, {{"ZIPMRT", "C", 5}, {"ZIPDESC", "C", 50}});
         tbl_close_all();
+        rename_file("MRTZIP.TMP", "MRTZIP.DBF");
         zipdb_build_index("MRTZIP.DBF", "MRTZIP.NTX");
     }
 

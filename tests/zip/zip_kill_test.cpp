@@ -6,9 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <set>
 #include <thread>
 
+#include "engine/createit.h"
+#include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/table.h"
 #include "platform/zipindex.h"
 #include "zip/zip_test_util.h"
@@ -87,4 +91,48 @@ TEST_F(ZipKill, KilledPassLeavesEveryEarlierPairAndAConsistentIndex) {
     EXPECT_EQ(c.NEWZCTR, long(earlier.size()) + 900000);
     std::vector<Pair> after = zip_records();
     EXPECT_EQ(std::set<Pair>(after.begin(), after.end()).size(), after.size());
+}
+
+// The first run in a directory creates the zip table. A run killed while it
+// does so (or stopped there by a full disk) must not leave a MRTZIP.DBF that
+// is not a table: every later run would then fail at its creation step.
+TEST_F(ZipKill, KilledWhileCreatingTheZipTableLeavesNoBrokenTable) {
+    std::mt19937 rng(7);
+    int killed = 0;
+    for (int round = 0; round < 500; ++round) {
+        delete_file("MRTZIP.DBF");
+        delete_file("MRTZIP.NTX");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                for (;;) {
+                    delete_file("MRTZIP.DBF");
+                    delete_file("MRTZIP.NTX");
+                    CREATEIT();
+                }
+            } catch (const ProgramEnded&) {
+            }
+            _exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 2000));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFSIGNALED(status)) ++killed;
+
+        // The next run's creation step goes through, and the zip table it
+        // leaves is an empty table with a matching index.
+        headless_reset();
+        try {
+            CREATEIT();
+        } catch (const ProgramEnded&) {
+            FAIL() << "round " << round << ": " << row_text(0);
+        }
+        ZipDb* z = zipdb_open(false);
+        EXPECT_EQ(zipdb_count(z), 0) << "round " << round;
+        zipdb_close(z);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(killed, 450);
 }
