@@ -1,9 +1,5 @@
 #include "engine/notes.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "app/state.h"
 #include "engine/workcursor.h"
 
@@ -116,79 +112,20 @@ void scan_marked(NoteCount count, bool wide_blanks) {
     entry_at(G.NOTEA, cur, g_used_a).assign(11, ' ');
 }
 
-// The first letters of the note markers: "Death Residence", "Death
-// Benefit", "Zip Code:" and "The state listed".
-bool is_marker_start(char c) { return c == 'D' || c == 'Z' || c == 'T'; }
-
-#if defined(__SSE2__)
-// One bit per byte of the 16 bytes at p that is the first letter of a marker.
-unsigned marker_starts16(const char* p) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('D')), _mm_cmpeq_epi8(v, _mm_set1_epi8('Z'))),
-                               _mm_cmpeq_epi8(v, _mm_set1_epi8('T')));
-    return unsigned(_mm_movemask_epi8(hit));
-}
-#endif
-
-// The markers found in a line so far.
-struct MarkerScan {
-    std::string_view line;
-    bool benefit = false, zip = false, skip = false;
-
-    // Tests for the markers at one place; true for a residence marker.
-    bool test_at(size_t at) {
-        std::string_view rest = line.substr(at);
-        switch (rest[0]) {
-            case 'D':
-                if (!rest.starts_with("Death ")) return false;
-                if (rest.substr(6).starts_with("Residence")) return true;
-                benefit = benefit || rest.substr(6).starts_with("Benefit");
-                return false;
-            case 'Z': zip = zip || rest.starts_with("Zip Code:"); return false;
-            default: skip = skip || rest.starts_with("The state listed"); return false;
-        }
-    }
-
-    // Tests the places of the set bits of `places`, bit 0 standing for `at`.
-    bool test_places(unsigned places, size_t at) {
-        for (; places != 0; places &= places - 1) {
-            if (test_at(at + size_t(__builtin_ctz(places)))) return true;
-        }
-        return false;
-    }
-
-    NoteKind kind() const {
-        if (benefit) return NoteKind::Benefit;
-        if (zip) return NoteKind::Zip;
-        if (skip) return NoteKind::Skip;
-        return NoteKind::Locality;
-    }
-};
-
 }  // namespace
 
 NoteKind NOTEKIND(std::string_view line) {
-    // The markers are tested only where their first letter stands (see
-    // MarkerScan); a residence marker decides at once, the others are ranked
-    // at the end.
-    MarkerScan scan{line};
-    size_t at = 0;
-#if defined(__SSE2__)
-    const char* p = line.data();
-    for (; at + 16 <= line.size(); at += 16) {
-        if (scan.test_places(marker_starts16(p + at), at)) return NoteKind::Residence;
+    // Both kind markers begin with "Death ": one search finds either.
+    bool benefit = false;
+    for (size_t at = line.find("Death "); at != std::string_view::npos; at = line.find("Death ", at + 1)) {
+        std::string_view rest = line.substr(at + 6);
+        if (rest.starts_with("Residence")) return NoteKind::Residence;
+        if (rest.starts_with("Benefit")) benefit = true;
     }
-    if (at < line.size() && line.size() >= 16) {
-        // The last bytes as one more 16-byte group ending at the line's end;
-        // the places already tested are dropped from it.
-        size_t last = line.size() - 16;
-        return scan.test_places(marker_starts16(p + last) >> (at - last), at) ? NoteKind::Residence : scan.kind();
-    }
-#endif
-    for (; at < line.size(); ++at) {
-        if (is_marker_start(line[at]) && scan.test_at(at)) return NoteKind::Residence;
-    }
-    return scan.kind();
+    if (benefit) return NoteKind::Benefit;
+    if (line.find("Zip Code:") != std::string_view::npos) return NoteKind::Zip;
+    if (line.find("The state listed") != std::string_view::npos) return NoteKind::Skip;
+    return NoteKind::Locality;
 }
 
 bool NOTESEND(std::string_view line) {

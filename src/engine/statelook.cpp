@@ -60,6 +60,7 @@ struct Needle {
 struct NeedleTable {
     std::array<std::vector<Needle>, 256> by_first;
     std::array<bool, 256> starts{};  // some text begins with this character
+    uint64_t needs_also = 0;         // the entries with a second text, one bit each
 };
 
 const NeedleTable& needle_table() {
@@ -72,7 +73,10 @@ const NeedleTable& needle_table() {
         };
         for (size_t e = 0; e < STATE_COUNT; ++e) {
             add(STATES[e].text, e, false);
-            if (STATES[e].also) add(STATES[e].also, e, true);
+            if (STATES[e].also) {
+                add(STATES[e].also, e, true);
+                t.needs_also |= uint64_t(1) << e;
+            }
         }
         return t;
     }();
@@ -91,10 +95,10 @@ std::string_view trim_right(std::string_view line) {
 }  // namespace
 
 std::string_view STATECODE(std::string_view line) {
-    static_assert(STATE_COUNT < 256);
+    // The entries found, one bit each (bit e for entry e).
+    static_assert(STATE_COUNT <= 64);
     const NeedleTable& table = needle_table();
-    std::array<bool, STATE_COUNT> found{};
-    std::array<bool, STATE_COUNT> found_also{};
+    uint64_t found = 0, found_also = 0;
     line = trim_right(line);
     const char* p = line.data();
     const size_t n = line.size();
@@ -106,13 +110,14 @@ std::string_view STATECODE(std::string_view line) {
             const size_t len = needle.text.size();
             if (len > room || p[i + 1] != needle.text[1]) continue;  // every text has two characters or more
             if (std::memcmp(p + i + 2, needle.text.data() + 2, len - 2) != 0) continue;
-            (needle.second ? found_also : found)[needle.entry] = true;
+            (needle.second ? found_also : found) |= uint64_t(1) << needle.entry;
         }
     }
-    for (size_t e = STATE_COUNT; e-- > 0;) {
-        if (found[e] && (STATES[e].also == nullptr || found_also[e])) return STATES[e].code;
-    }
-    return "  ";
+    // An entry with a second text counts only when that occurs as well; of
+    // the entries that count, the last one decides.
+    uint64_t counts = found & ~(table.needs_also & ~found_also);
+    if (counts == 0) return "  ";
+    return STATES[63 - __builtin_clzll(counts)].code;
 }
 
 std::string STATELOOK(std::string_view line) { return std::string(STATECODE(line)); }

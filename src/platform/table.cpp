@@ -217,7 +217,11 @@ std::string_view tbl_view(Table* t, int index) {
         static const std::string blanks(65535, ' ');
         return std::string_view(blanks).substr(0, size_t(f.width));
     }
-    const char* rec = record_ptr(t, t->recno);
+    // Reading on through the loaded block needs no call.
+    long r = t->recno;
+    const char* rec = r >= t->block_first && r - t->block_first < t->block_n
+                          ? t->block.data() + size_t(r - t->block_first) * t->hdr.record_length
+                          : record_ptr(t, r);
     return std::string_view(rec + t->hdr.offsets[size_t(index)], size_t(f.width));
 }
 
