@@ -26,8 +26,10 @@ void reset_list(std::vector<std::string>& list, size_t& used) {
 
 // Entry i (from 0) of a list, growing it when a person has more localities
 // than it holds.
-std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& used) {
-    if (i >= list.size()) list.resize(i + 1, ONE_BLANK);
+[[gnu::noinline]] void grow_list(std::vector<std::string>& list, size_t i) { list.resize(i + 1, ONE_BLANK); }
+
+inline std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& used) {
+    if (i >= list.size()) grow_list(list, i);
     if (i + 1 > used) used = i + 1;
     return list[i];
 }
@@ -47,16 +49,22 @@ void scan_split(NoteCount count) {
     entry_at(G.NOTEB, 0, g_used_b).assign(37, ' ');
     G.CURRTYPE = " ";
     G.CURRZIP = " ";
+    bool residence = false;  // CURRTYPE is "R"
     while (!WORKEOF()) {
         std::string_view line = WORKLINE();
         if (NOTESEND(line)) break;
-        const bool residence = G.CURRTYPE == "R";
         std::vector<std::string>& list = residence ? G.NOTEA : G.NOTEB;
         size_t& cur = residence ? cur_a : cur_b;
         size_t& used = residence ? g_used_a : g_used_b;
         switch (NOTEKIND(line)) {
-            case NoteKind::Residence: G.CURRTYPE = "R"; break;
-            case NoteKind::Benefit: G.CURRTYPE = "B"; break;
+            case NoteKind::Residence:
+                G.CURRTYPE = "R";
+                residence = true;
+                break;
+            case NoteKind::Benefit:
+                G.CURRTYPE = "B";
+                residence = false;
+                break;
             case NoteKind::Zip:
                 set_zip(G.CURRZIP, line);
                 entry_at(list, cur, used) = G.CURRZIP;

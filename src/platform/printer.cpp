@@ -244,6 +244,13 @@ void SET_MARGIN(int blanks) { g_margin = blanks < 0 ? 0 : blanks; }
 int MARGIN() { return g_margin; }
 
 void REPORT_LINE(std::string_view text) {
+    if (!g_screen_copy) {
+        // Printer only: the line goes straight into the printer buffer.
+        if (!g_printer_on) return;
+        g_buffer.append("\r\n").append(static_cast<size_t>(g_margin), ' ').append(text);
+        if (g_buffer.size() >= BUFFER_SIZE) PRINTER_FLUSH();
+        return;
+    }
     static std::string line;  // reused: one line at a time
     line.clear();
     line += "\r\n";
