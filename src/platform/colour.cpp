@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace {
-std::string g_spec = "W/N,N/W";
+std::string g_colors = "W/N,N/W";
 uint8_t g_std = 0x07;
 uint8_t g_enh = 0x70;
 bool g_forced_mono = false;
@@ -44,14 +44,14 @@ uint8_t color_pair_attr(const std::string& pair) {
     return static_cast<uint8_t>((back_bright ? 0x80 : 0) | (back << 4) | (fore_bright ? 8 : 0) | fore);
 }
 
-void set_color(const std::string& spec) {
-    auto pairs = split(spec, ',');
-    g_spec = spec;
+void set_color(const std::string& colors) {
+    auto pairs = split(colors, ',');
+    g_colors = colors;
     g_std = color_pair_attr(pairs[0]);
     g_enh = pairs.size() > 1 ? color_pair_attr(pairs[1]) : 0x70;
 }
 
-std::string get_color() { return g_spec; }
+std::string get_color() { return g_colors; }
 uint8_t std_attr() { return g_std; }
 uint8_t enh_attr() { return g_enh; }
 

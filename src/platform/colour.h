@@ -11,7 +11,7 @@
 #include <string>
 
 // Sets the colour setting; the string is kept as given.
-void set_color(const std::string& spec);
+void set_color(const std::string& colors);
 // The current setting, as it was set: set_color(get_color()) restores it.
 std::string get_color();
 uint8_t std_attr();  // attribute of the standard colour

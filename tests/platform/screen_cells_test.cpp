@@ -18,14 +18,14 @@ protected:
 
 TEST(Colour, StringsToAttributes) {
     struct {
-        const char* spec;
+        const char* colors;
         int attr;
     } cases[] = {
         {"+W/B", 0x1F}, {"W/B", 0x17}, {"BR/G", 0x25}, {"RB/G", 0x25}, {"rb/g", 0x25},
         {"GR/N", 0x06}, {"BG/R", 0x43}, {"N/W", 0x70}, {"+w/r", 0x4F}, {"+W/GR", 0x6F},
         {"+w/br+", 0xDF}, {"N/+W", 0xF0}, {"W+/B", 0x1F}, {"", 0x00},
     };
-    for (auto& c : cases) EXPECT_EQ(color_pair_attr(c.spec), c.attr) << c.spec;
+    for (auto& c : cases) EXPECT_EQ(color_pair_attr(c.colors), c.attr) << c.colors;
 }
 
 TEST(Colour, SettingReadsBackAndRestoresExactly) {
