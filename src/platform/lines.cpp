@@ -14,6 +14,8 @@
 
 namespace {
 constexpr size_t READ_CHUNK = 512 * 1024;
+// Records of disk room asked for at a time during the import.
+constexpr long RESERVE_MIN = 1 << 16, RESERVE_MAX = 1 << 20;
 constexpr unsigned char NUL = 0x00, LF = 0x0A, CR = 0x0D, CTRL_Z = 0x1A;
 
 bool is_special(unsigned char c) { return c == NUL || c == LF || c == CR || c == CTRL_Z; }
@@ -259,9 +261,18 @@ long lines_import(Table* t, const std::string& text_path) {
     Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
     int fd = tio_open_read(text_path);
     std::vector<char> buf(READ_CHUNK);
+    long reserved_to = 0;  // records the file has room for (after tbl_reserve)
     while (!s.done) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
         if (n == 0) break;
+        // Room for the records to come, asked for ahead of the writes in
+        // pieces that grow with the table: allocating it in big pieces is
+        // cheaper than block by block.
+        if (tbl_count(t) + long(n) / 2 > reserved_to) {
+            long ahead = std::clamp(tbl_count(t), RESERVE_MIN, RESERVE_MAX);
+            tbl_reserve(t, ahead);
+            reserved_to = tbl_count(t) + ahead;
+        }
         s.feed(buf.data(), buf.data() + n);
     }
     s.finish();

@@ -128,11 +128,17 @@ Table* tbl_open_read(const std::string& path) { return open_table(path, false); 
 
 void tbl_commit(Table* t) {
     flush_block(t);
-    if (!t->changed) return;
+    if (!t->changed) {
+        if (t->reserved) tio_truncate(t->fd, tio_size(t->fd, t->path), t->path);  // room given back
+        t->reserved = false;
+        return;
+    }
     int64_t end = record_offset(t, t->count + 1);
     const char eof = 0x1A;
     tio_write_at(t->fd, &eof, 1, end, t->path);
-    if (tio_size(t->fd, t->path) > end + 1) tio_truncate(t->fd, end + 1, t->path);
+    // Cutting to the size also gives back reserved room past the end.
+    if (t->reserved || tio_size(t->fd, t->path) > end + 1) tio_truncate(t->fd, end + 1, t->path);
+    t->reserved = false;
     // Records first, then the count that makes them part of the table.
     if (t->durable) tio_sync(t->fd, t->path);
     write_header_counts(t);
@@ -202,6 +208,12 @@ char* tbl_append_open(Table* t) {
 }
 
 void tbl_append_done(Table* t) { append_done_in_block(t); }
+
+void tbl_reserve(Table* t, long records) {
+    if (!t->writable || records <= 0) return;
+    tio_reserve(t->fd, record_offset(t, t->count + 1), int64_t(records) * t->hdr.record_length);
+    t->reserved = true;
+}
 
 void tbl_append_raw(Table* t, std::string_view fields) {
     char* rec = tbl_append_open(t);

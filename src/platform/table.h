@@ -103,6 +103,11 @@ void tbl_append_raw(Table* t, std::string_view fields);
 char* tbl_append_open(Table* t);
 void tbl_append_done(Table* t);
 
+// A hint before streaming appends: asks the file system for room for
+// `records` more records past the last one, so that writing them costs less.
+// Neither the file's size nor its contents change; failures are ignored.
+void tbl_reserve(Table* t, long records);
+
 // Field values of the current record at full width. At the end of the table
 // (no current record) the value is blank, as dBASE shows it.
 std::string tbl_get(Table* t, int index);

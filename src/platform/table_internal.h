@@ -19,6 +19,7 @@ struct Table {
     bool writable = false;
     bool durable = false;
     bool changed = false;  // records or count differ from the committed file
+    bool reserved = false; // disk room was asked for past the last record (tbl_reserve)
     TableHeader hdr;
     long count = 0;        // records, appended ones included
     long recno = 1;

@@ -98,6 +98,15 @@ void tio_truncate(int fd, int64_t size, const std::string& path) {
     }
 }
 
+void tio_reserve(int fd, int64_t off, int64_t n) {
+#if defined(__linux__)
+    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, off, n) != 0 && errno == EINTR) {
+    }
+#else
+    (void)fd, (void)off, (void)n;
+#endif
+}
+
 void tio_sync(int fd, const std::string& path) {
     if (::fsync(fd) != 0 && errno != EINVAL) fail_io("Write error", path, errno);
 }

@@ -24,6 +24,9 @@ size_t tio_read(int fd, void* buf, size_t n, const std::string& path);
 void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path);
 void tio_write(int fd, const void* buf, size_t n, const std::string& path);
 void tio_truncate(int fd, int64_t size, const std::string& path);
+// Allocates disk room for [off, off + n) without changing the file's size
+// (best effort: where the file system cannot, nothing happens).
+void tio_reserve(int fd, int64_t off, int64_t n);
 void tio_sync(int fd, const std::string& path);
 
 void tio_rename(const std::string& from, const std::string& to);

@@ -1,5 +1,7 @@
 // The line import: its byte rules, the lone-LF line end, and the fast path
 // for ordinary lines agreeing with the byte-by-byte way.
+#include <sys/stat.h>
+
 #include <random>
 
 #include "platform/lines.h"
@@ -151,4 +153,20 @@ TEST_F(LinesImport, AppendsAfterRecordsAlreadyThere) {
     tbl_goto(t, 3);
     EXPECT_EQ(tbl_get(t, 0).substr(0, 6), "three ");
     tbl_close(t);
+}
+
+// The room the import asks for ahead of its writes is given back when the
+// table is closed: the file takes no more disk space than its bytes need.
+TEST_F(LinesImport, ReservedRoomIsGivenBackOnClose) {
+    std::string in;
+    for (int i = 0; i < 20000; ++i) in += "1 NOTE line " + std::to_string(i) + "\r\n";
+    write_bytes("IN.TXT", in);
+    tbl_create("IMP.DBF", {{"LINER", 'C', 60, 0}});
+    Table* t = tbl_open("IMP.DBF");
+    EXPECT_EQ(lines_import(t, "IN.TXT"), 20000);
+    tbl_close(t);
+    struct stat st {};
+    ASSERT_EQ(stat("IMP.DBF", &st), 0);
+    EXPECT_EQ(st.st_size, 32 + 32 + 2 + 20000 * 61 + 1);
+    EXPECT_LE(int64_t(st.st_blocks) * 512, int64_t(st.st_size) + 64 * 1024);
 }
