@@ -1,5 +1,6 @@
 #include "platform/keys.h"
 
+#include <chrono>
 #include <deque>
 #include <map>
 
@@ -55,6 +56,14 @@ int last_key() { return g_last; }
 
 bool key_waiting() {
     if (!g_pending.empty()) return true;
+    if (terminal_active()) {
+        // On a terminal the test is a system call: a loop that tests between
+        // records looks at the terminal at most every few milliseconds.
+        static std::chrono::steady_clock::time_point next_look;
+        auto now = std::chrono::steady_clock::now();
+        if (now < next_look) return false;
+        next_look = now + std::chrono::milliseconds(4);
+    }
     int k = backend_key(false);
     if (k == NO_KEY) return false;
     g_pending.push_back(k);
