@@ -8,6 +8,7 @@
 // leaves either the old file or the new one. Appending to an existing table
 // commits its record count only after the new records are written.
 #include <string>
+#include <thread>
 
 #include "app/state.h"
 #include "engine/run.h"
@@ -97,14 +98,18 @@ void make_table_file() {
 void MAKETEXT() {
     PROC_SCOPE("MAKETEXT");
     CLOSETABLES();
-    delete_file("MRT.DBF");
-    if (G.ASCIIMAKE == "Y") {
-        WORKBOX("   Creating text files.    ");
-        set_color(G.OLDCOLOR);
-        flush_screen();
-        make_text_file();
-        CLOSETABLES();
-    }
+    {
+        // The work table goes while the text file is made: deleting a large
+        // file takes the system a while, and nothing below uses it.
+        std::jthread drop_work([] { delete_file("MRT.DBF"); });
+        if (G.ASCIIMAKE == "Y") {
+            WORKBOX("   Creating text files.    ");
+            set_color(G.OLDCOLOR);
+            flush_screen();
+            make_text_file();
+            CLOSETABLES();
+        }
+    }  // the deletion has ended here
     CLOSETABLES();
     delete_file("ASCTEMP.DBF");
     delete_file("MRT2.DBF");
