@@ -128,6 +128,7 @@ struct PdfJob {
     cairo_t* cr = nullptr;
     double unit_advance = 0.6;  // advance of one character at font size 1
     int pages = 0;
+    bool has_text = false;  // some sheet carried text
     PdfStream stream;
     std::vector<PdfSheet> done;
 };
@@ -178,6 +179,7 @@ void set_up_font(PdfJob* job) {
 }
 
 void draw_sheet(PdfJob* job, const PdfSheet& sheet) {
+    if (!sheet.runs.empty()) job->has_text = true;
     for (const PdfRun& run : sheet.runs) {
         // The font is scaled so that one character fills one column of the
         // pitch: 12 points at pica down to 6 points at condensed elite.
@@ -281,7 +283,14 @@ void PDF_END(PdfJob* job) {
     if (job->pages == 0) draw_sheet(job, PdfSheet{});
     int err = close_pdf(job);
     std::string temp = job->temp_path, final_path = job->final_path;
+    bool has_text = job->has_text;
     delete job;
+    if (!has_text) {
+        // Blank sheets only: keep whatever report the target holds.
+        ::unlink(temp.c_str());
+        untrack_unfinished(temp);
+        return;
+    }
     if (err != 0) {
         ::unlink(temp.c_str());
         untrack_unfinished(temp);

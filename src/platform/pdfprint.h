@@ -71,8 +71,9 @@ bool PDF_READY(const std::string& final_path);
 // One printout into one PDF file. PDF_BEGIN opens the temporary file (an open
 // failure goes to the error routine, which may retry); PDF_FEED takes bytes;
 // PDF_END renders the last sheet, closes the PDF and renames it over
-// final_path, then frees the job. A stream without any page gives a PDF with
-// one empty page, so the file always tells of the last run.
+// final_path, then frees the job. A printout without any text (nothing but a
+// form feed, as when a run is cancelled before it printed) writes no file, so
+// an earlier report of the same name is kept.
 struct PdfJob;
 PdfJob* PDF_BEGIN(const std::string& final_path);
 void PDF_FEED(PdfJob* job, const char* bytes, size_t n);

@@ -159,15 +159,19 @@ TEST(PdfFile, EachLayoutGivesOnePagePerFormFeedWithItsLinesInPlace) {
     }
 }
 
-TEST(PdfFile, PrintoutWithoutPagesGivesOneEmptyPage) {
+TEST(PdfFile, PrintoutWithoutTextWritesNoFileAndKeepsTheOldOne) {
     TempDir dir;
-    for (std::string stream : {std::string(), std::string("\r\n\x1b!\x04\r\n    ")}) {
+    for (std::string stream : {std::string(), std::string("\r\n\x1b!\x04\r\n    "), std::string("\f\r")}) {
         fs::path pdf = dir.path / "empty.pdf";
         write_pdf(stream, pdf);
-        EXPECT_EQ(page_count(pdf), 1);
-        EXPECT_EQ(collapse_blanks(run("pdftotext " + quoted(pdf) + " -")), "");
-        EXPECT_EQ(render(pdf, 1, dir.path).left, -1) << "the page has ink";
+        EXPECT_FALSE(fs::exists(pdf));
+        { std::ofstream(pdf) << "old report"; }
+        write_pdf(stream, pdf);
+        std::ifstream in(pdf);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");
+        fs::remove(pdf);
     }
+    EXPECT_TRUE(fs::is_empty(dir.path)) << "a temporary file was left";
 }
 
 TEST(PdfFile, CodePage437GlyphsComeOutAsText) {

@@ -115,15 +115,17 @@ TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
     }
 }
 
-TEST(PdfPrinter, FormFeedWithPrinterOutputOffGivesOneBlankPage) {
-    // As a printer would eject one sheet (the end of a run cancelled before
-    // printing started), the PDF is one empty page.
+TEST(PdfPrinter, FormFeedWithPrinterOutputOffKeepsTheEarlierReport) {
+    // The end of a run cancelled before printing started sends only a form
+    // feed: the user's earlier PDF of that name must survive it.
     TempDir dir;
-    PrinterTarget target(dir.path / "report.PDF");
+    fs::path pdf = dir.path / "report.PDF";
+    { std::ofstream(pdf) << "earlier report"; }
+    PrinterTarget target(pdf);
     ASSERT_FALSE(PRINTER_IS_ON());
     FORM_FEED_STEP();
-    EXPECT_EQ(page_count(dir.path / "report.PDF"), 1);
-    EXPECT_EQ(collapse_blanks(run("pdftotext " + quoted(dir.path / "report.PDF") + " -")), "");
+    std::ifstream in(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier report");
 }
 
 TEST(PdfPrinter, ReadyTestOfAPdfTarget) {
