@@ -257,6 +257,7 @@ std::vector<std::string> lines_split(std::string_view data, size_t width) {
 }
 
 long lines_import(Table* t, const std::string& text_path) {
+    tbl_stream_appends(t);
     TableOut out{t};
     Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
     int fd = tio_open_read(text_path);

@@ -2,14 +2,31 @@
 #include "platform/table.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <mutex>
+#include <thread>
 
 #include "platform/failure.h"
 #include "platform/table_format.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
 #include "platform/zipindex.h"
+
+// The writer behind a streamed table's appends: one block at a time.
+struct BlockWriter {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool busy = false;  // a block is handed over and not yet written
+    bool stop = false;
+    int fd = -1;
+    const char* data = nullptr;
+    size_t size = 0;
+    int64_t offset = 0;
+    int error = 0;  // errno of a failed write, 0 when none
+    std::thread thread;
+};
 
 namespace {
 std::vector<Table*> g_open;  // every open table, in opening order
@@ -18,7 +35,76 @@ int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
 }
 
+void writer_loop(BlockWriter* w) {
+    std::unique_lock<std::mutex> hold(w->lock);
+    for (;;) {
+        w->changed.wait(hold, [w] { return w->busy || w->stop; });
+        if (!w->busy) return;  // stopped with nothing left to write
+        hold.unlock();
+        int err = tio_try_write_at(w->fd, w->data, w->size, w->offset);
+        hold.lock();
+        if (err != 0 && w->error == 0) w->error = err;
+        w->busy = false;
+        w->changed.notify_all();
+    }
+}
+
+// Waits until the block handed to the writer is written; reports a failure.
+void wait_writes(Table* t) {
+    BlockWriter* w = t->writer;
+    if (!w) return;
+    int err = 0;
+    {
+        std::unique_lock<std::mutex> hold(w->lock);
+        w->changed.wait(hold, [w] { return !w->busy; });
+        std::swap(err, w->error);
+    }
+    if (err != 0) tio_fail_write(t->path, err);
+}
+
+void stop_writer(Table* t) {
+    BlockWriter* w = t->writer;
+    if (!w) return;
+    {
+        std::lock_guard<std::mutex> hold(w->lock);
+        w->stop = true;
+    }
+    w->changed.notify_all();
+    w->thread.join();
+    delete w;
+    t->writer = nullptr;
+}
+
+// Hands the loaded block's changed records to the writer and leaves the
+// table the other buffer (its contents undefined) to fill next.
+void flush_block_behind(Table* t) {
+    if (!t->block_dirty) return;
+    wait_writes(t);  // the spare buffer is free again
+    if (!t->writer) {
+        t->writer = new BlockWriter;
+        t->writer->thread = std::thread(writer_loop, t->writer);
+    }
+    t->spare.resize(t->block.size());
+    std::swap(t->block, t->spare);
+    BlockWriter* w = t->writer;
+    {
+        std::lock_guard<std::mutex> hold(w->lock);
+        w->fd = t->fd;
+        w->data = t->spare.data();
+        w->size = size_t(t->block_n) * t->hdr.record_length;
+        w->offset = record_offset(t, t->block_first);
+        w->busy = true;
+    }
+    w->changed.notify_all();
+    t->block_dirty = false;
+    t->block_first = 0;  // the buffer now loaded holds nothing yet
+    t->block_n = 0;
+}
+
+// Writes the loaded block's changed records. Every other access to the file
+// comes through here first, so it also waits for the writer.
 void flush_block(Table* t) {
+    wait_writes(t);
     if (!t->block_dirty) return;
     tio_write_at(t->fd, t->block.data(), size_t(t->block_n) * t->hdr.record_length,
                  record_offset(t, t->block_first), t->path);
@@ -151,6 +237,7 @@ void tbl_close(Table* t) {
     auto it = std::find(g_open.begin(), g_open.end(), t);
     if (it != g_open.end()) g_open.erase(it);
     if (t->writable) tbl_commit(t);
+    stop_writer(t);
     tio_close(t->fd);
     delete t;
 }
@@ -198,16 +285,30 @@ char* tbl_append_open(Table* t) {
     // Bring in the block the new record belongs to (its earlier records).
     long r = t->count + 1;
     long first = ((r - 1) / t->per_block) * t->per_block + 1;
-    flush_block(t);
+    if (t->write_behind) flush_block_behind(t);
+    else flush_block(t);
     long n = r - first;
-    if (n > 0)
+    if (n > 0) {
+        wait_writes(t);
         tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first), t->path);
+    }
     t->block_first = first;
     t->block_n = n;
     return append_open_in_block(t);
 }
 
 void tbl_append_done(Table* t) { append_done_in_block(t); }
+
+void tbl_stream_appends(Table* t) {
+    require_writable(t);
+    if (t->write_behind) return;
+    flush_block(t);
+    t->block_first = 0;
+    t->block_n = 0;
+    t->per_block = std::max<long>(1, long(STREAM_BLOCK_BYTES / t->hdr.record_length));
+    t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
+    t->write_behind = true;
+}
 
 void tbl_reserve(Table* t, long records) {
     if (!t->writable || records <= 0) return;

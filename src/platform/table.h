@@ -108,6 +108,12 @@ void tbl_append_done(Table* t);
 // Neither the file's size nor its contents change; failures are ignored.
 void tbl_reserve(Table* t, long records);
 
+// For a table about to be filled by a long run of appends (the line import):
+// bigger blocks, each written by a thread of the table's own while the next
+// one fills, until the table is closed. The file's bytes are the same; a
+// failed write goes to the error routine at the table's next file access.
+void tbl_stream_appends(Table* t);
+
 // Field values of the current record at full width. At the end of the table
 // (no current record) the value is blank, as dBASE shows it.
 std::string tbl_get(Table* t, int index);

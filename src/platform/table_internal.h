@@ -9,9 +9,12 @@
 #include "platform/table_format.h"
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
+constexpr size_t STREAM_BLOCK_BYTES = 2 * 1024 * 1024;  // the same for a table streamed into (tbl_stream_appends)
 // Bytes after the last record slot of a block that a writer may overrun
 // (the fast path of the line import stores 64 bytes at a time).
 constexpr size_t TABLE_BLOCK_SLACK = 64;
+
+struct BlockWriter;  // the writer behind a streamed table's appends (table.cpp)
 
 struct Table {
     std::string path;
@@ -32,6 +35,11 @@ struct Table {
     long block_first = 0;  // 0: nothing loaded
     long block_n = 0;
     bool block_dirty = false;
+    // Streamed appends (tbl_stream_appends): a filled block is written from
+    // `spare` by the table's writer while the next block fills.
+    bool write_behind = false;
+    std::vector<char> spare;
+    BlockWriter* writer = nullptr;
 };
 
 // The place of a new record (flag byte first, contents undefined) when it is

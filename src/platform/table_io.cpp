@@ -81,6 +81,21 @@ void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::str
     }
 }
 
+int tio_try_write_at(int fd, const void* buf, size_t n, int64_t off) {
+    const char* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return r < 0 ? errno : ENOSPC;
+        p += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return 0;
+}
+
+void tio_fail_write(const std::string& path, int err) { fail_io("Write error", path, err); }
+
 void tio_write(int fd, const void* buf, size_t n, const std::string& path) {
     const char* p = static_cast<const char*>(buf);
     while (n > 0) {

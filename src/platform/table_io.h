@@ -23,6 +23,11 @@ void tio_read_at(int fd, void* buf, size_t n, int64_t off, const std::string& pa
 size_t tio_read(int fd, void* buf, size_t n, const std::string& path);
 void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path);
 void tio_write(int fd, const void* buf, size_t n, const std::string& path);
+// The same as tio_write_at without the error routine: 0, or the errno of the
+// failure (for writes made away from the program's own thread).
+int tio_try_write_at(int fd, const void* buf, size_t n, int64_t off);
+// The error routine's message for a failed write of `path`.
+[[noreturn]] void tio_fail_write(const std::string& path, int err);
 void tio_truncate(int fd, int64_t size, const std::string& path);
 // Allocates disk room for [off, off + n) without changing the file's size
 // (best effort: where the file system cannot, nothing happens).

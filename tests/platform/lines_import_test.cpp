@@ -170,3 +170,31 @@ TEST_F(LinesImport, ReservedRoomIsGivenBackOnClose) {
     EXPECT_EQ(st.st_size, 32 + 32 + 2 + 20000 * 61 + 1);
     EXPECT_LE(int64_t(st.st_blocks) * 512, int64_t(st.st_size) + 64 * 1024);
 }
+
+// A long import goes through several blocks written behind the appends:
+// every record reads back in its place, also after a second import appends
+// to the table (its first block partly filled by the first one).
+TEST_F(LinesImport, LongImportsReadBackInOrder) {
+    auto line_of = [](int i) { return "2 CONT PLACE NUMBER " + std::to_string(i); };
+    std::string first, second;
+    for (int i = 0; i < 100000; ++i) first += line_of(i) + "\r\n";
+    for (int i = 100000; i < 150000; ++i) second += line_of(i) + "\n";
+    write_bytes("A.TXT", first);
+    write_bytes("B.TXT", second);
+    tbl_create("IMP.DBF", {{"LINER", 'C', 60, 0}});
+    Table* t = tbl_open("IMP.DBF");
+    EXPECT_EQ(lines_import(t, "A.TXT"), 100000);
+    tbl_close(t);
+    t = tbl_open("IMP.DBF");
+    EXPECT_EQ(lines_import(t, "B.TXT"), 50000);
+    tbl_close(t);
+    t = tbl_open_read("IMP.DBF");
+    ASSERT_EQ(tbl_count(t), 150000);
+    int i = 0;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t), ++i) {
+        std::string want = line_of(i);
+        want.resize(60, ' ');
+        ASSERT_EQ(tbl_get(t, 0), want) << "record " << i + 1;
+    }
+    tbl_close(t);
+}
