@@ -99,6 +99,7 @@ bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::st
 
 void open_run_tables() {
     G.WORKTABLE = tbl_open_read("MRT.DBF");
+    tbl_stream_reads(G.WORKTABLE);  // read from start to end by the record loop
     tbl_top(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
     if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");

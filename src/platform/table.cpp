@@ -28,6 +28,21 @@ struct BlockWriter {
     std::thread thread;
 };
 
+// The reader ahead of a streamed read-only table: one block at a time.
+struct BlockReader {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool busy = false;  // a read is handed over and not yet done
+    bool stop = false;
+    int fd = -1;
+    char* data = nullptr;
+    size_t size = 0;
+    int64_t offset = 0;
+    long first = 0;  // first record of the block read ahead; 0: none
+    int error = 0;   // as tio_try_read_at gives it
+    std::thread thread;
+};
+
 namespace {
 std::vector<Table*> g_open;  // every open table, in opening order
 
@@ -75,6 +90,82 @@ void stop_writer(Table* t) {
     t->writer = nullptr;
 }
 
+void reader_loop(BlockReader* rd) {
+    std::unique_lock<std::mutex> hold(rd->lock);
+    for (;;) {
+        rd->changed.wait(hold, [rd] { return rd->busy || rd->stop; });
+        if (!rd->busy) return;  // stopped
+        hold.unlock();
+        int err = tio_try_read_at(rd->fd, rd->data, rd->size, rd->offset);
+        hold.lock();
+        rd->error = err;
+        rd->busy = false;
+        rd->changed.notify_all();
+    }
+}
+
+// Waits until the reader is idle; returns the first record of the block it
+// read ahead (0 for none) with its error, and forgets both.
+long wait_read_ahead(Table* t, int& err) {
+    BlockReader* rd = t->reader;
+    err = 0;
+    if (!rd) return 0;
+    std::unique_lock<std::mutex> hold(rd->lock);
+    rd->changed.wait(hold, [rd] { return !rd->busy; });
+    long first = rd->first;
+    std::swap(err, rd->error);
+    rd->first = 0;
+    return first;
+}
+
+// Makes the block read ahead the loaded one when it is the block starting
+// at record `first`; false when it is not there (another block's read is
+// dropped, with its error).
+bool take_read_ahead(Table* t, long first) {
+    int err = 0;
+    if (wait_read_ahead(t, err) != first) return false;
+    if (err != 0) tio_fail_read(t->path, err);
+    std::swap(t->block, t->spare);
+    return true;
+}
+
+// Starts the read of the block starting at record `first`, if there is one.
+void start_read_ahead(Table* t, long first) {
+    long n = std::min(t->per_block, t->count - first + 1);
+    if (n <= 0) return;
+    int err = 0;
+    wait_read_ahead(t, err);
+    if (!t->reader) {
+        t->reader = new BlockReader;
+        t->reader->thread = std::thread(reader_loop, t->reader);
+    }
+    t->spare.resize(t->block.size());
+    BlockReader* rd = t->reader;
+    {
+        std::lock_guard<std::mutex> hold(rd->lock);
+        rd->fd = t->fd;
+        rd->data = t->spare.data();
+        rd->size = size_t(n) * t->hdr.record_length;
+        rd->offset = record_offset(t, first);
+        rd->first = first;
+        rd->busy = true;
+    }
+    rd->changed.notify_all();
+}
+
+void stop_reader(Table* t) {
+    BlockReader* rd = t->reader;
+    if (!rd) return;
+    {
+        std::lock_guard<std::mutex> hold(rd->lock);
+        rd->stop = true;
+    }
+    rd->changed.notify_all();
+    rd->thread.join();
+    delete rd;
+    t->reader = nullptr;
+}
+
 // Hands the loaded block's changed records to the writer and leaves the
 // table the other buffer (its contents undefined) to fill next.
 void flush_block_behind(Table* t) {
@@ -117,11 +208,12 @@ void load_block(Table* t, long r) {
     long first = ((r - 1) / t->per_block) * t->per_block + 1;
     flush_block(t);
     long n = std::min(t->per_block, t->count - first + 1);
-    if (n > 0)
+    if (n > 0 && !(t->read_ahead && take_read_ahead(t, first)))
         tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
                     t->path);
     t->block_first = first;
     t->block_n = std::max(n, 0L);
+    if (t->read_ahead) start_read_ahead(t, first + t->per_block);
 }
 
 // The bytes of record r, loaded.
@@ -238,6 +330,7 @@ void tbl_close(Table* t) {
     if (it != g_open.end()) g_open.erase(it);
     if (t->writable) tbl_commit(t);
     stop_writer(t);
+    stop_reader(t);
     tio_close(t->fd);
     delete t;
 }
@@ -308,6 +401,15 @@ void tbl_stream_appends(Table* t) {
     t->per_block = std::max<long>(1, long(STREAM_BLOCK_BYTES / t->hdr.record_length));
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->write_behind = true;
+}
+
+void tbl_stream_reads(Table* t) {
+    if (t->writable || t->read_ahead) return;  // only where no write can come between
+    t->block_first = 0;
+    t->block_n = 0;
+    t->per_block = std::max<long>(1, long(STREAM_BLOCK_BYTES / t->hdr.record_length));
+    t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
+    t->read_ahead = true;
 }
 
 void tbl_reserve(Table* t, long records) {

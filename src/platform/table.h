@@ -114,6 +114,12 @@ void tbl_reserve(Table* t, long records);
 // failed write goes to the error routine at the table's next file access.
 void tbl_stream_appends(Table* t);
 
+// For a read-only table about to be read from start to end (the record
+// loop's work table): bigger blocks, the next one read by a thread of the
+// table's own while the program works through the loaded one. A failed read
+// goes to the error routine when the program comes to that block.
+void tbl_stream_reads(Table* t);
+
 // Field values of the current record at full width. At the end of the table
 // (no current record) the value is blank, as dBASE shows it.
 std::string tbl_get(Table* t, int index);

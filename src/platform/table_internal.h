@@ -9,12 +9,13 @@
 #include "platform/table_format.h"
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
-constexpr size_t STREAM_BLOCK_BYTES = 2 * 1024 * 1024;  // the same for a table streamed into (tbl_stream_appends)
+constexpr size_t STREAM_BLOCK_BYTES = 2 * 1024 * 1024;  // the same for a streamed table (tbl_stream_*)
 // Bytes after the last record slot of a block that a writer may overrun
 // (the fast path of the line import stores 64 bytes at a time).
 constexpr size_t TABLE_BLOCK_SLACK = 64;
 
 struct BlockWriter;  // the writer behind a streamed table's appends (table.cpp)
+struct BlockReader;  // the reader ahead of a streamed read-only table (table.cpp)
 
 struct Table {
     std::string path;
@@ -40,6 +41,10 @@ struct Table {
     bool write_behind = false;
     std::vector<char> spare;
     BlockWriter* writer = nullptr;
+    // Streamed reads (tbl_stream_reads): the block after the loaded one is
+    // read into `spare` while the program works through the loaded one.
+    bool read_ahead = false;
+    BlockReader* reader = nullptr;
 };
 
 // The place of a new record (flag byte first, contents undefined) when it is

@@ -61,6 +61,22 @@ void tio_read_at(int fd, void* buf, size_t n, int64_t off, const std::string& pa
     }
 }
 
+int tio_try_read_at(int fd, void* buf, size_t n, int64_t off) {
+    char* p = static_cast<char*>(buf);
+    while (n > 0) {
+        ssize_t r = ::pread(fd, p, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return errno;
+        if (r == 0) return -1;
+        p += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return 0;
+}
+
+void tio_fail_read(const std::string& path, int err) { fail_io("Read error", path, err < 0 ? 0 : err); }
+
 size_t tio_read(int fd, void* buf, size_t n, const std::string& path) {
     for (;;) {
         ssize_t r = ::read(fd, buf, n);

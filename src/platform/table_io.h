@@ -19,6 +19,11 @@ void tio_close(int fd);
 int64_t tio_size(int fd, const std::string& path);
 // Reads exactly n bytes at offset (a short file FAILs).
 void tio_read_at(int fd, void* buf, size_t n, int64_t off, const std::string& path);
+// The same as tio_read_at without the error routine (for reads made away
+// from the program's own thread): 0, the errno of the failure, or -1 when
+// the file ended early. tio_fail_read gives such a failure to the routine.
+int tio_try_read_at(int fd, void* buf, size_t n, int64_t off);
+[[noreturn]] void tio_fail_read(const std::string& path, int err);
 // Reads up to n bytes from the current position; 0 at the end of the file.
 size_t tio_read(int fd, void* buf, size_t n, const std::string& path);
 void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path);

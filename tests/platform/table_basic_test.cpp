@@ -44,3 +44,33 @@ TEST_F(TableBasic, AppendReadAndMoveAcrossBlocks) {
     EXPECT_EQ(tbl_get(t, 0), "500");
     tbl_close(t);
 }
+
+// A table read as a stream (the next block read ahead) gives the same
+// records as ever: from start to end, and after jumps back and forth,
+// including a jump away while a block is being read ahead.
+TEST_F(TableBasic, StreamedReadsGiveEveryRecordInItsPlace) {
+    tbl_create("S.DBF", {{"N", 'C', 8, 0}, {"PAD", 'C', 100, 0}});
+    Table* t = tbl_open("S.DBF");
+    const long n = 70000;  // several streamed blocks and a part of one
+    for (long i = 1; i <= n; ++i) {
+        char* rec = tbl_append_open(t);
+        std::string num = std::to_string(i);
+        std::copy(num.begin(), num.end(), rec);
+        tbl_append_done(t);
+    }
+    tbl_close(t);
+    auto number_at = [](Table* s) { return std::stol(std::string(tbl_view(s, 0))); };
+
+    t = tbl_open_read("S.DBF");
+    tbl_stream_reads(t);
+    long seen = 0;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) ASSERT_EQ(number_at(t), ++seen);
+    EXPECT_EQ(seen, n);
+    for (long r : {1L, 50000L, 2L, n, 19000L, 19001L, 40000L, 3L}) {
+        tbl_goto(t, r);
+        ASSERT_EQ(number_at(t), r);
+    }
+    tbl_goto(t, 10);
+    for (long r = 10; r <= 40000; ++r, tbl_next(t)) ASSERT_EQ(number_at(t), r);
+    tbl_close(t);
+}
