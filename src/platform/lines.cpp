@@ -233,6 +233,7 @@ std::string_view trim_right(std::string_view s) {
 template <class LineOf>
 void export_lines(const std::string& table_path, const std::string& text_path, LineOf line_of) {
     Table* t = tbl_open_read(table_path);
+    tbl_stream_reads(t);  // read from start to end
     TioWriter w;
     tio_writer_open(w, text_path);
     std::string line;
