@@ -1,6 +1,8 @@
 // The table module: opening, repairing, positioning, block cache, commit.
 #include "platform/table.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -45,6 +47,18 @@ struct BlockReader {
 
 namespace {
 std::vector<Table*> g_open;  // every open table, in opening order
+
+// Starts a helper thread with every signal blocked, so that signals keep
+// going to the program's own thread, where the terminal code handles them.
+template <class Loop, class Arg>
+std::thread quiet_thread(Loop loop, Arg arg) {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    std::thread thread(loop, arg);
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return thread;
+}
 
 int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
@@ -137,7 +151,7 @@ void start_read_ahead(Table* t, long first) {
     wait_read_ahead(t, err);
     if (!t->reader) {
         t->reader = new BlockReader;
-        t->reader->thread = std::thread(reader_loop, t->reader);
+        t->reader->thread = quiet_thread(reader_loop, t->reader);
     }
     t->spare.resize(t->block.size());
     BlockReader* rd = t->reader;
@@ -173,7 +187,7 @@ void flush_block_behind(Table* t) {
     wait_writes(t);  // the spare buffer is free again
     if (!t->writer) {
         t->writer = new BlockWriter;
-        t->writer->thread = std::thread(writer_loop, t->writer);
+        t->writer->thread = quiet_thread(writer_loop, t->writer);
     }
     t->spare.resize(t->block.size());
     std::swap(t->block, t->spare);

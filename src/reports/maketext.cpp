@@ -7,6 +7,8 @@
 // and then renamed over the old file, so a kill, a crash or a full disk
 // leaves either the old file or the new one. Appending to an existing table
 // commits its record count only after the new records are written.
+#include <signal.h>
+
 #include <string>
 #include <thread>
 
@@ -101,7 +103,12 @@ void MAKETEXT() {
     {
         // The work table goes while the text file is made: deleting a large
         // file takes the system a while, and nothing below uses it.
+        // (Signals stay with the program's own thread.)
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &old);
         std::jthread drop_work([] { delete_file("MRT.DBF"); });
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
         if (G.ASCIIMAKE == "Y") {
             WORKBOX("   Creating text files.    ");
             set_color(G.OLDCOLOR);
