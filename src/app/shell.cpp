@@ -30,6 +30,16 @@ void unbind_zip_keys() {
 }
 }  // namespace
 
+void RESETOPTIONS() {
+    G.ASCIIMAKE = "N";
+    G.DBFKEEP = "N";
+    G.SURNAMETOU = std::string(20, ' ');
+    G.SURNAME = std::string(8, ' ');
+    G.MKEY = 1;
+    G.PRINTTYPE = 1;
+    bind_zip_keys();
+}
+
 void AINIT() {}
 
 void MRTMENU(const std::vector<std::string>& args) {
@@ -88,13 +98,7 @@ void MAINLOOP() {
             FILESELECT();
             break;
         case 2:
-            G.ASCIIMAKE = "N";
-            G.DBFKEEP = "N";
-            G.SURNAMETOU = std::string(20, ' ');
-            G.SURNAME = std::string(8, ' ');
-            G.MKEY = 1;
-            G.PRINTTYPE = 1;
-            bind_zip_keys();
+            RESETOPTIONS();
             OUTPUT();
             unbind_zip_keys();
             break;

@@ -13,5 +13,8 @@
 void AINIT();
 // The main loop: runs the step of G.ACTION until it is none of 1, 2, 3.
 void MAINLOOP();
+// What the loop does before each call of the options dialog: resets the
+// per-dialog options (the others keep their values) and binds F8 and F7.
+void RESETOPTIONS();
 // Farewell box and program end.
 [[noreturn]] void QUITIT();

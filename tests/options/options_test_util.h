@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/mainscreen.h"
+#include "app/shell.h"
 #include "app/picker.h"
 #include "app/state.h"
 #include "fixtures/picker/headless_main.h"
@@ -46,16 +47,7 @@ protected:
         enter();
     }
     // What the main loop does before each call of the dialog.
-    void enter() {
-        G.ASCIIMAKE = "N";
-        G.DBFKEEP = "N";
-        G.SURNAMETOU = std::string(20, ' ');
-        G.SURNAME = std::string(8, ' ');
-        G.MKEY = 1;
-        G.PRINTTYPE = 1;
-        bind_hotkey(F8, ACTIZIP);
-        bind_hotkey(F7, SHOWZIP);
-    }
+    void enter() { RESETOPTIONS(); }
     // Runs the dialog with the keys; false when they ran out with it waiting.
     bool run(const std::vector<int>& keys, int mkey = 1) {
         G.MKEY = mkey;
