@@ -182,7 +182,11 @@ bool delete_listed_file(const std::string& mask, const std::string& name) {
 }
 
 void rename_file(const std::string& from, const std::string& to) {
-    if (std::rename(resolve_path(from).c_str(), resolve_path(to).c_str()) != 0)
+    std::string source = resolve_path(from), target = resolve_path(to);
+    struct stat old_target;
+    if (::stat(target.c_str(), &old_target) == 0 && S_ISREG(old_target.st_mode))
+        ::chmod(source.c_str(), old_target.st_mode & 07777);
+    if (std::rename(source.c_str(), target.c_str()) != 0)
         FAIL("Rename error " + from + " (" + std::to_string(errno) + ")");
 }
 

@@ -55,7 +55,9 @@ std::string listed_file_path(const std::string& mask, const std::string& name);
 // left alone without a word, as for delete_file.
 bool delete_listed_file(const std::string& mask, const std::string& name);
 
-// Renames a file (case rule on both names; an existing target is replaced).
+// Renames a file (case rule on both names; an existing target is replaced
+// and its permission bits pass to the file that replaces it, so a user's file
+// rewritten through a temporary keeps its mode).
 // A failure goes to the error routine and ends the program.
 void rename_file(const std::string& from, const std::string& to);
 

@@ -128,6 +128,16 @@ TEST(CaseRule, ResolveExistsDeleteRename) {
     EXPECT_EQ(slurp("gen/JONES.ASC"), "old");
     EXPECT_FALSE(fs::exists("gen/smith.asc"));
 
+    // Replacing an existing file keeps that file's permission bits.
+    touch("gen/new.asc", "new");
+    ::chmod("gen/JONES.ASC", 0640);
+    ::chmod("gen/new.asc", 0666);
+    rename_file("gen/new.asc", "GEN/jones.asc");
+    EXPECT_EQ(slurp("gen/JONES.ASC"), "new");
+    struct stat st;
+    ASSERT_EQ(::stat("gen/JONES.ASC", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
     EXPECT_FALSE(delete_file("gen/NOTHERE.ASC"));
     EXPECT_FALSE(delete_file("gen"));
     EXPECT_TRUE(delete_file("GEN/jones.asc"));
