@@ -1,5 +1,10 @@
 #include "engine/notes.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/state.h"
 #include "engine/workcursor.h"
 
@@ -123,16 +128,61 @@ void scan_marked(NoteCount count, bool wide_blanks) {
 }  // namespace
 
 NoteKind NOTEKIND(std::string_view line) {
-    // Both kind markers begin with "Death ": one search finds either.
-    bool benefit = false;
-    for (size_t at = line.find("Death "); at != std::string_view::npos; at = line.find("Death ", at + 1)) {
-        std::string_view rest = line.substr(at + 6);
-        if (rest.starts_with("Residence")) return NoteKind::Residence;
-        if (rest.starts_with("Benefit")) benefit = true;
+    // One pass over the line: every place where a marker could begin ('D'
+    // of "Death ", 'Z' of "Zip Code:", 'T' of "The state listed") is tried;
+    // the first test that matches in the order Residence, Benefit, Zip, Skip
+    // decides, wherever the markers stand.
+    const char* p = line.data();
+    const size_t n = line.size();
+    bool benefit = false, zip = false, skip = false;
+    auto try_at = [&](size_t i) {
+        const size_t room = n - i;
+        switch (p[i]) {
+            case 'D':
+                if (room >= 6 && std::memcmp(p + i, "Death ", 6) == 0) {
+                    std::string_view rest(p + i + 6, room - 6);
+                    if (rest.starts_with("Residence")) return true;
+                    if (rest.starts_with("Benefit")) benefit = true;
+                }
+                break;
+            case 'Z': zip = zip || (room >= 9 && std::memcmp(p + i, "Zip Code:", 9) == 0); break;
+            case 'T': skip = skip || (room >= 16 && std::memcmp(p + i, "The state listed", 16) == 0); break;
+            default: break;
+        }
+        return false;
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Only places where the marker's first two characters stand ("De", "Zi",
+    // "Th") are tried: the capitals alone are common in the upper-case lines.
+    auto pairs16 = [p](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
+        auto pair = [&](char a, char b) {
+            return _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(w, _mm_set1_epi8(b)));
+        };
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(pair('D', 'e'), pair('Z', 'i')), pair('T', 'h'))));
+    };
+    auto try_mask = [&](size_t at, unsigned mask) {
+        for (; mask != 0; mask &= mask - 1)
+            if (try_at(at + size_t(__builtin_ctz(mask)))) return true;
+        return false;
+    };
+    for (; i + 17 <= n; i += 16)
+        if (try_mask(i, pairs16(i))) return NoteKind::Residence;
+    if (n >= 17 && i < n) {
+        // The last places, in 16 bytes that end at the line's end (the last
+        // byte begins no marker); those already tried are masked off.
+        const size_t at = n - 17;
+        if (try_mask(at, pairs16(at) & (~0u << (i - at)))) return NoteKind::Residence;
+        i = n;
     }
+#endif
+    for (; i < n; ++i)
+        if (try_at(i)) return NoteKind::Residence;
     if (benefit) return NoteKind::Benefit;
-    if (line.find("Zip Code:") != std::string_view::npos) return NoteKind::Zip;
-    if (line.find("The state listed") != std::string_view::npos) return NoteKind::Skip;
+    if (zip) return NoteKind::Zip;
+    if (skip) return NoteKind::Skip;
     return NoteKind::Locality;
 }
 
