@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include "platform/cells.h"
 #include "platform/failure.h"
@@ -24,15 +27,19 @@ struct Device {
     pid_t child = -1;      // the running command, if any
     PdfJob* pdf = nullptr; // the PDF being rendered, for a PDF target
     TargetKind kind = TargetKind::Path;
+    bool regular = false;  // a plain file: its writes can go on behind the program
 };
 
 constexpr size_t BUFFER_SIZE = 64 * 1024;
+constexpr size_t BEHIND_BUFFER_SIZE = 1024 * 1024;  // for a plain file, written behind
 
 Device g_device;
 bool g_printer_on = false;
 bool g_screen_copy = true;
 int g_margin = 0;
 std::string g_buffer;
+
+size_t flush_size();
 
 TargetKind kind_of(const std::string& target) {
     if (!target.empty() && target[0] == '|') return TargetKind::Command;
@@ -101,7 +108,11 @@ void device_open(Device& dev) {
             if (start_command(target.substr(1), dev)) return;
         } else {
             dev.fd = open_path(target);
-            if (dev.fd >= 0) return;
+            if (dev.fd >= 0) {
+                struct stat st {};
+                dev.regular = fstat(dev.fd, &st) == 0 && S_ISREG(st.st_mode);
+                return;
+            }
         }
         FAIL_PRINTER();
     }
@@ -115,6 +126,7 @@ void device_close(Device& dev) {
     }
     if (dev.fd >= 0) close(dev.fd);
     dev.fd = -1;
+    dev.regular = false;
     if (dev.child > 0) {
         int status = 0;
         while (waitpid(dev.child, &status, 0) < 0 && errno == EINTR) {
@@ -166,6 +178,89 @@ void device_write(Device& dev, const char* data, size_t size) {
 
 // Report text on the screen the way a console shows it: at the cursor, CR
 // back to column 0, LF down a row, the screen scrolled up at the bottom.
+// The writer behind a printer that is a plain file: the filled buffer is
+// written by a helper thread while the next one fills. A write that fails
+// there leaves the bytes it did not get through; the program's own thread
+// writes them (with the Retry question) before any other printer access.
+struct BehindWriter {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool busy = false;  // a buffer is handed over and not yet written
+    int fd = -1;
+    std::string data;
+    size_t written = 0;  // bytes of data written
+    bool failed = false;
+};
+
+BehindWriter* g_behind = nullptr;  // made on first use, never destroyed
+
+void behind_loop(BehindWriter* w) {
+    std::unique_lock<std::mutex> hold(w->lock);
+    for (;;) {
+        w->changed.wait(hold, [w] { return w->busy; });
+        hold.unlock();
+        size_t done = 0;
+        bool failed = false;
+        while (done < w->data.size()) {
+            ssize_t n = ::write(w->fd, w->data.data() + done, w->data.size() - done);
+            if (n > 0) done += size_t(n);
+            else if (!(n < 0 && errno == EINTR)) {
+                failed = true;
+                break;
+            }
+        }
+        hold.lock();
+        w->written = done;
+        w->failed = failed;
+        w->busy = false;
+        w->changed.notify_all();
+    }
+}
+
+// Waits until the writer is idle.
+void wait_behind() {
+    BehindWriter* w = g_behind;
+    if (!w) return;
+    std::unique_lock<std::mutex> hold(w->lock);
+    w->changed.wait(hold, [w] { return !w->busy; });
+}
+
+// Waits for the buffer handed to the writer; writes what it could not.
+void finish_behind() {
+    BehindWriter* w = g_behind;
+    if (!w) return;
+    wait_behind();
+    if (!w->failed) return;
+    w->failed = false;
+    device_write(g_device, w->data.data() + w->written, w->data.size() - w->written);
+}
+
+// Hands the printer buffer to the writer (the buffer then holds nothing).
+void write_behind() {
+    if (!g_behind) {
+        g_behind = new BehindWriter;
+        sigset_t all, old;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &old);  // signals stay with the program's thread
+        std::thread(behind_loop, g_behind).detach();
+        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        std::atexit(wait_behind);  // bytes handed over reach the file before the program ends
+    }
+    BehindWriter* w = g_behind;
+    {
+        std::lock_guard<std::mutex> hold(w->lock);
+        w->fd = g_device.fd;
+        std::swap(w->data, g_buffer);
+        w->written = 0;
+        w->busy = true;
+    }
+    w->changed.notify_all();
+    g_buffer.clear();
+}
+
+// Bytes the printer buffer collects before they are written.
+size_t flush_size() { return g_device.regular ? BEHIND_BUFFER_SIZE : BUFFER_SIZE; }
+
 void console_copy(std::string_view text) {
     if (!g_screen_copy) return;
     int row = cursor_row(), col = cursor_col();
@@ -230,6 +325,7 @@ void PRINTER_ON() {
 void PRINTER_OFF() {
     if (!g_printer_on) return;
     PRINTER_FLUSH();
+    finish_behind();
     device_close(g_device);
     g_printer_on = false;
 }
@@ -248,7 +344,7 @@ void REPORT_LINE(std::string_view text) {
         // Printer only: the line goes straight into the printer buffer.
         if (!g_printer_on) return;
         g_buffer.append("\r\n").append(static_cast<size_t>(g_margin), ' ').append(text);
-        if (g_buffer.size() >= BUFFER_SIZE) PRINTER_FLUSH();
+        if (g_buffer.size() >= flush_size()) PRINTER_FLUSH();
         return;
     }
     static std::string line;  // reused: one line at a time
@@ -276,11 +372,13 @@ void FORM_FEED_STEP() {
 
 void PRINTER_SEND(std::string_view bytes) {
     g_buffer.append(bytes);
-    if (g_buffer.size() >= BUFFER_SIZE) PRINTER_FLUSH();
+    if (g_buffer.size() >= flush_size()) PRINTER_FLUSH();
 }
 
 void PRINTER_FLUSH() {
     if (g_buffer.empty()) return;
+    finish_behind();
+    if (g_device.regular && g_device.fd >= 0 && !g_device.pdf) return write_behind();
     device_write(g_device, g_buffer.data(), g_buffer.size());
     g_buffer.clear();
 }

@@ -174,4 +174,28 @@ TEST_F(PrinterTest, ScreenCopyWritesAtTheCursor) {
     EXPECT_EQ(row_bytes(24).substr(0, 6), "  LAST");
 }
 
+// A long printout into a plain file: the bytes arrive whole and in order,
+// the file appended to, whatever buffer size they are written in.
+TEST_F(PrinterTest, LongPrintoutIntoAFileArrivesWholeAndInOrder) {
+    fs::path file = dir / "long.prn";
+    { std::ofstream(file, std::ios::binary) << "EARLIER"; }
+    target(file.string());
+    SCREEN_COPY_OFF();
+    PRINTER_ON();
+    std::string expected = "EARLIER";
+    for (int i = 0; i < 60000; ++i) {
+        std::string line = "Line " + std::to_string(i) + std::string(size_t(i % 97), '.');
+        REPORT_LINE(line);
+        expected += "\r\n" + line;
+        if (i % 7000 == 0) {
+            PRINTER_SEND("\f");
+            expected += "\f";
+        }
+    }
+    PRINTER_OFF();
+    SCREEN_COPY_ON();
+    EXPECT_GT(expected.size(), size_t(3) << 20);
+    EXPECT_EQ(slurp(file), expected);
+}
+
 }  // namespace
