@@ -90,8 +90,9 @@ struct Splitter {
     void feed(const char* p, const char* end) {
         while (!done && p < end) {
             if (stored == 0 && !after_cr && end - p >= 64) {
-                // A whole short line ending in CR LF goes in at one stroke.
-                if (const char* next = out.quick_line(p)) {
+                // Whole short lines ending in CR LF go in at one stroke each.
+                const char* next = out.quick_lines(p, end);
+                if (next != p) {
                     p = next;
                     continue;
                 }
@@ -178,24 +179,37 @@ struct TableOut {
     long added = 0;
     bool one_short_field = t->hdr.fields.size() == 1 && t->hdr.record_length <= 65;
 
-    // The fast path for a line that lies whole in p[0..64) and ends in CR LF,
-    // in a table whose record is one field of at most 64 bytes: the record is
-    // stored with one blank-filled 64-byte write (the block has room for the
-    // overrun). Returns where the next line begins, or nullptr to take the
-    // byte-by-byte way.
-    const char* quick_line(const char* p) {
-        if (!one_short_field) return nullptr;
-        uint64_t m = special_mask64(p);
-        if (m == 0) return nullptr;
-        size_t k = size_t(__builtin_ctzll(m));
-        if (k + 1 >= 64 || p[k] != char(CR) || p[k + 1] != char(LF)) return nullptr;
-        char* rec = append_slot_in_block(t);
-        if (!rec) return nullptr;
-        rec[0] = ' ';
-        store_blank_filled(rec + 1, p, std::min<size_t>(k, t->hdr.record_length - 1));
-        append_done_in_block(t);
-        ++added;
-        return p + k + 2;
+    // The fast path for lines that lie whole in 64 bytes and end in CR LF,
+    // in a table whose record is one field of at most 64 bytes: each record
+    // is stored with one blank-filled 64-byte write (the block has room for
+    // the overrun). The special bytes of 64 bytes are found once and serve
+    // every line that begins and ends among them. Takes lines from p on while
+    // at least 64 bytes remain to `end`; returns where the first line not
+    // taken begins (p when none was), for the byte-by-byte way.
+    const char* quick_lines(const char* p, const char* end) {
+        if (!one_short_field) return p;
+        while (end - p >= 64) {
+            const uint64_t m = special_mask64(p);
+            size_t at = 0;  // start of the next line among the 64 bytes
+            while (at < 64) {
+                const uint64_t rest = m >> at;
+                if (rest == 0) break;  // its end lies past the 64 bytes
+                const size_t k = size_t(__builtin_ctzll(rest));
+                if (at + k + 1 >= 64) break;  // its LF (if any) lies past them
+                const char* line = p + at;
+                if (line[k] != char(CR) || line[k + 1] != char(LF) || end - line < 64) return line;
+                char* rec = append_slot_in_block(t);
+                if (!rec) return line;
+                rec[0] = ' ';
+                store_blank_filled(rec + 1, line, std::min<size_t>(k, t->hdr.record_length - 1));
+                append_done_in_block(t);
+                ++added;
+                at += k + 2;
+            }
+            if (at == 0) return p;
+            p += at;
+        }
+        return p;
     }
 
     char* line() {
@@ -218,7 +232,7 @@ struct VectorOut {
         return space.data();
     }
     void keep(size_t stored) { lines.push_back(space.substr(0, stored)); }
-    const char* quick_line(const char*) { return nullptr; }
+    const char* quick_lines(const char* p, const char*) { return p; }
 };
 
 void put_line_end(TioWriter& w) { tio_writer_put(w, "\r\n", 2); }

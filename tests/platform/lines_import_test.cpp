@@ -138,6 +138,33 @@ TEST_F(LinesImport, LargeInputsMatchTheRules) {
     }
 }
 
+// Many short lines to the 64 bytes, as in a death-index file: the fast
+// path takes several lines from one look at the bytes, and any special byte
+// other than CR LF among them hands over to the byte-by-byte way.
+TEST_F(LinesImport, ShortLinesMatchTheRules) {
+    std::mt19937 rng(7);
+    const char specials[] = {'\r', '\n', '\0', ' '};
+    for (int width : {60, 20}) {
+        for (int round = 0; round < 3; ++round) {
+            std::string in;
+            while (in.size() < 1200000) {
+                int len = int(rng() % 30);
+                for (int i = 0; i < len; ++i) in.push_back(char('A' + rng() % 26));
+                if (rng() % 20 != 0 || round == 0)
+                    in += "\r\n";
+                else
+                    in.push_back(specials[rng() % 4]);
+            }
+            Lines want = trimmed(model(in, size_t(width)));
+            Lines got = import_bytes(in, width);
+            size_t k = 0;
+            while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
+            ASSERT_EQ(got.size(), want.size()) << width << " " << round << " first difference at " << k;
+            ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k;
+        }
+    }
+}
+
 TEST_F(LinesImport, AppendsAfterRecordsAlreadyThere) {
     write_bytes("A.TXT", "one\r\ntwo\r\n");
     write_bytes("B.TXT", "three\n");
