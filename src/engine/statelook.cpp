@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -60,6 +63,9 @@ struct Needle {
 struct NeedleTable {
     std::array<std::vector<Needle>, 256> by_first;
     std::array<bool, 256> starts{};  // some text begins with this character
+    bool upper_starts = true;        // every text begins with a capital A-Z
+    // Bit (c1 << 8 | c2): some text begins with the characters c1 c2.
+    std::array<uint64_t, 65536 / 64> pairs{};
     uint64_t needs_also = 0;         // the entries with a second text, one bit each
 };
 
@@ -70,6 +76,9 @@ const NeedleTable& needle_table() {
             auto c = static_cast<unsigned char>(text[0]);
             t.by_first[c].push_back({text, static_cast<uint8_t>(entry), second});
             t.starts[c] = true;
+            if (c < 'A' || c > 'Z') t.upper_starts = false;
+            unsigned pair = unsigned(c) << 8 | static_cast<unsigned char>(text[1]);
+            t.pairs[pair >> 6] |= uint64_t(1) << (pair & 63);
         };
         for (size_t e = 0; e < STATE_COUNT; ++e) {
             add(STATES[e].text, e, false);
@@ -102,17 +111,52 @@ std::string_view STATECODE(std::string_view line) {
     line = trim_right(line);
     const char* p = line.data();
     const size_t n = line.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto c = static_cast<unsigned char>(p[i]);
-        if (!table.starts[c]) continue;
+    auto try_at = [&](size_t i) {
+        // Every text has two characters or more and begins with a pair of
+        // the table's.
         const size_t room = n - i;
+        if (room < 2) return;
+        auto c = static_cast<unsigned char>(p[i]);
+        unsigned pair = unsigned(c) << 8 | static_cast<unsigned char>(p[i + 1]);
+        if (!(table.pairs[pair >> 6] >> (pair & 63) & 1)) return;
         for (const Needle& needle : table.by_first[c]) {
             const size_t len = needle.text.size();
             if (len > room || p[i + 1] != needle.text[1]) continue;  // every text has two characters or more
             if (std::memcmp(p + i + 2, needle.text.data() + 2, len - 2) != 0) continue;
             (needle.second ? found_also : found) |= uint64_t(1) << needle.entry;
         }
+    };
+    size_t i = 0;
+#if defined(__SSE2__)
+    if (table.upper_starts) {
+        // Only the capitals can begin a text: they are found 16 bytes at a time.
+        const __m128i below_a = _mm_set1_epi8('A' - 1), above_z = _mm_set1_epi8('Z' + 1);
+        auto capitals16 = [&](const char* at) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmplt_epi8(v, above_z))));
+        };
+        for (; i + 16 <= n; i += 16)
+            for (unsigned mask = capitals16(p + i); mask != 0; mask &= mask - 1) try_at(i + size_t(__builtin_ctz(mask)));
+        if (i < n) {
+            // The rest: the last 16 bytes of the line, those already looked
+            // at masked off; a shorter line is looked at blank-filled.
+            size_t at = 0;
+            unsigned mask = 0;
+            if (n >= 16) {
+                at = n - 16;
+                mask = capitals16(p + at) & (~0u << (i - at));
+            } else {
+                char room16[16];
+                std::memset(room16, ' ', sizeof room16);
+                std::memcpy(room16, p, n);
+                mask = capitals16(room16);
+            }
+            for (; mask != 0; mask &= mask - 1) try_at(at + size_t(__builtin_ctz(mask)));
+            i = n;
+        }
     }
+#endif
+    for (; i < n; ++i) try_at(i);
     // An entry with a second text counts only when that occurs as well; of
     // the entries that count, the last one decides.
     uint64_t counts = found & ~(table.needs_also & ~found_also);

@@ -84,4 +84,23 @@ TEST(StateLook, LastMatchingEntryDecides) {
     for (const StateCase& c : cases) EXPECT_EQ(STATELOOK(c.line), c.code) << c.line;
 }
 
+// A text is found wherever it stands in a line: at the start, at the very
+// end, before blanks; cut by one character it is no text.
+TEST(StateLook, TextsAtEveryPlace) {
+    const StateCase cases[] = {{"Iowa", "IA"}, {"Utah", "UT"}, {"Wyoming", "WY"}, {"District of Col", "DC"}};
+    for (const StateCase& c : cases) {
+        const std::string text = c.line;
+        for (size_t lead = 0; lead <= 45; ++lead) {
+            for (size_t trail : {size_t(0), size_t(1), size_t(9)}) {
+                std::string line = std::string(lead, 'x') + text + std::string(trail, ' ');
+                EXPECT_EQ(STATELOOK(line), c.code) << '"' << line << '"';
+                std::string cut = std::string(lead, 'x') + text.substr(0, text.size() - 1) + std::string(trail, ' ');
+                EXPECT_EQ(STATELOOK(cut), "  ") << '"' << cut << '"';
+            }
+        }
+    }
+    EXPECT_EQ(STATELOOK("I"), "  ");
+    EXPECT_EQ(STATELOOK("Island Rhod"), "RI");
+}
+
 }  // namespace
