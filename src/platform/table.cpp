@@ -440,18 +440,28 @@ void tbl_append_raw(Table* t, std::string_view fields) {
 
 void tbl_append_blank(Table* t) { tbl_append_raw(t, {}); }
 
-std::string_view tbl_view(Table* t, int index) {
+namespace {
+// tbl_view past the end or outside the loaded block.
+[[gnu::noinline]] std::string_view view_slow(Table* t, int index) {
     const FieldDef& f = tbl_field(t, index);
     if (tbl_eof(t)) {
         static const std::string blanks(65535, ' ');
         return std::string_view(blanks).substr(0, size_t(f.width));
     }
-    // Reading on through the loaded block needs no call.
-    long r = t->recno;
-    const char* rec = r >= t->block_first && r - t->block_first < t->block_n
-                          ? t->block.data() + size_t(r - t->block_first) * t->hdr.record_length
-                          : record_ptr(t, r);
+    const char* rec = record_ptr(t, t->recno);
     return std::string_view(rec + t->hdr.offsets[size_t(index)], size_t(f.width));
+}
+}  // namespace
+
+std::string_view tbl_view(Table* t, int index) {
+    const FieldDef& f = tbl_field(t, index);
+    // Reading on through the loaded block needs no call.
+    const long r = t->recno;
+    if (r <= t->count && r >= t->block_first && r - t->block_first < t->block_n)
+        return std::string_view(t->block.data() + size_t(r - t->block_first) * t->hdr.record_length +
+                                    t->hdr.offsets[size_t(index)],
+                                size_t(f.width));
+    return view_slow(t, index);
 }
 
 std::string tbl_get(Table* t, int index) { return std::string(tbl_view(t, index)); }
