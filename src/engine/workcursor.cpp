@@ -6,9 +6,7 @@
 #include "platform/table.h"
 
 std::string_view WORKLINE() { return tbl_view(G.WORKTABLE, 0); }
-void WORKSKIP(long n) {
-    for (long i = 0; i < n; ++i) tbl_next(G.WORKTABLE);
-}
+void WORKSKIP(long n) { tbl_skip(G.WORKTABLE, n); }
 bool WORKEOF() { return tbl_eof(G.WORKTABLE); }
 long WORKRECNO() { return tbl_recno(G.WORKTABLE); }
 void WORKTOP() { tbl_top(G.WORKTABLE); }

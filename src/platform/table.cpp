@@ -381,6 +381,11 @@ void tbl_next(Table* t) {
     t->bof = false;
     if (t->recno <= t->count) ++t->recno;
 }
+void tbl_skip(Table* t, long n) {
+    if (n <= 0) return;
+    t->bof = false;
+    if (t->recno <= t->count) t->recno = std::min(t->recno + n, t->count + 1);
+}
 void tbl_prev(Table* t) {
     t->bof = t->recno <= 1;
     if (!t->bof) --t->recno;  // from the end: the last record

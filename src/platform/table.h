@@ -86,6 +86,7 @@ void tbl_goto(Table* t, long recno);  // 1..count; other numbers go to the end
 void tbl_top(Table* t);           // record 1 (or the end when empty)
 void tbl_bottom(Table* t);        // the last record (or the end when empty)
 void tbl_next(Table* t);          // one record on; past the last: at the end
+void tbl_skip(Table* t, long n);  // n times tbl_next (nothing for n <= 0)
 void tbl_prev(Table* t);          // one record back; from record 1: stays, bof
 
 // --- Records ------------------------------------------------------------------

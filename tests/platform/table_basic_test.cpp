@@ -74,3 +74,31 @@ TEST_F(TableBasic, StreamedReadsGiveEveryRecordInItsPlace) {
     for (long r = 10; r <= 40000; ++r, tbl_next(t)) ASSERT_EQ(number_at(t), r);
     tbl_close(t);
 }
+
+// A skip of n records goes where n single steps go, from every place, the
+// beginning marker and the end included.
+TEST_F(TableBasic, SkipGoesWhereSingleStepsGo) {
+    tbl_create("K.DBF", {{"A", 'C', 4, 0}});
+    Table* t = tbl_open("K.DBF");
+    for (int i = 0; i < 9; ++i) tbl_append_blank(t);
+    for (long from = 1; from <= 10; ++from) {
+        for (bool at_bof : {false, true}) {
+            for (long n = -1; n <= 12; ++n) {
+                auto place = [&] {
+                    tbl_goto(t, from);
+                    if (at_bof && from == 1) tbl_prev(t);  // before the first record
+                };
+                place();
+                for (long i = 0; i < n; ++i) tbl_next(t);
+                long recno = tbl_recno(t);
+                bool bof = tbl_bof(t), eof = tbl_eof(t);
+                place();
+                tbl_skip(t, n);
+                EXPECT_EQ(tbl_recno(t), recno) << from << " " << n;
+                EXPECT_EQ(tbl_bof(t), bof) << from << " " << n;
+                EXPECT_EQ(tbl_eof(t), eof) << from << " " << n;
+            }
+        }
+    }
+    tbl_close(t);
+}
