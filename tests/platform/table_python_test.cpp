@@ -28,8 +28,8 @@ def dump(name):
     t = dbf.Table(name)
     t.open()
     print('dbf', len(t), t.record_length)
-    for spec in t.structure():
-        print(' ', spec)
+    for field in t.structure():
+        print(' ', field)
     for r in t:
         print(' ', [str(v).rstrip() if isinstance(v, str) else v for v in r], dbf.is_deleted(r))
     t.close()
