@@ -41,9 +41,9 @@ inline std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& u
 
 // The zip of a zip line: columns 18-22 and two blanks.
 void set_zip(std::string& zip, std::string_view line) {
-    zip.assign(columns(line, 18, 5));
-    zip.resize(5, ' ');
-    zip.append("  ");
+    const std::string_view digits = columns(line, 18, 5);
+    zip.assign(7, ' ');  // one write of the blanks, then the columns over them
+    std::memcpy(zip.data(), digits.data(), digits.size());
 }
 
 void scan_split(NoteCount count) {
