@@ -30,9 +30,12 @@ void fill_rect(int top, int left, int bottom, int right, uint8_t ch, uint8_t att
 }  // namespace
 
 void put_text_attr(int row, int col, std::string_view text, uint8_t attr) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        int c = col + static_cast<int>(i);
-        if (on_screen(row, c)) g_cells[row][c] = Cell{static_cast<uint8_t>(text[i]), attr};
+    if (row >= 0 && row < SCREEN_ROWS) {
+        // The part of the text that lies on the screen, written in one run.
+        long first = std::max(0L, -long(col));
+        long last = std::min(long(text.size()), long(SCREEN_COLS) - col);
+        Cell* out = g_cells[row];
+        for (long i = first; i < last; ++i) out[col + i] = Cell{static_cast<uint8_t>(text[size_t(i)]), attr};
     }
     g_cursor_row = row;
     g_cursor_col = std::min(col + static_cast<int>(text.size()), SCREEN_COLS - 1);

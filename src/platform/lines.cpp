@@ -276,7 +276,8 @@ long lines_import(Table* t, const std::string& text_path) {
     TableOut out{t};
     Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
     int fd = tio_open_read(text_path);
-    std::vector<char> buf(READ_CHUNK);
+    BlockBuffer buf;
+    buf.resize(READ_CHUNK);
     long reserved_to = 0;  // records the file has room for (after tbl_reserve)
     while (!s.done) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);

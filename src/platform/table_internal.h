@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blockbuf.h"
 #include "platform/table.h"
 #include "platform/table_format.h"
 
@@ -31,7 +32,7 @@ struct Table {
     // Block cache: records block_first .. block_first + block_n - 1. When the
     // block holds record count + 1's place, it holds every record before it
     // from block_first on.
-    std::vector<char> block;
+    BlockBuffer block;
     long per_block = 1;
     long block_first = 0;  // 0: nothing loaded
     long block_n = 0;
@@ -39,7 +40,7 @@ struct Table {
     // Streamed appends (tbl_stream_appends): a filled block is written from
     // `spare` by the table's writer while the next block fills.
     bool write_behind = false;
-    std::vector<char> spare;
+    BlockBuffer spare;
     BlockWriter* writer = nullptr;
     // Streamed reads (tbl_stream_reads): the block after the loaded one is
     // read into `spare` while the program works through the loaded one.
