@@ -1,5 +1,6 @@
 #include "engine/notes.h"
 
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +22,11 @@ size_t g_used_b = MIN_ENTRIES;
 std::string_view columns(std::string_view line, size_t first, size_t count) {
     if (first - 1 >= line.size()) return {};
     return line.substr(first - 1, count);
+}
+
+// A level-0 line or the trailer ends a person's note lines.
+inline bool notes_end(std::string_view line) {
+    return (!line.empty() && line[0] == '0') || columns(line, 3, 4) == "TRLR";
 }
 
 void reset_list(std::vector<std::string>& list, size_t& used) {
@@ -57,7 +63,7 @@ void scan_split(NoteCount count) {
     bool residence = false;  // CURRTYPE is "R"
     while (!WORKEOF()) {
         std::string_view line = WORKLINE();
-        if (NOTESEND(line)) break;
+        if (notes_end(line)) break;
         std::vector<std::string>& list = residence ? G.NOTEA : G.NOTEB;
         size_t& cur = residence ? cur_a : cur_b;
         size_t& used = residence ? g_used_a : g_used_b;
@@ -96,7 +102,7 @@ void scan_marked(NoteCount count, bool wide_blanks) {
     G.BZIP1 = "     ";
     while (!WORKEOF()) {
         std::string_view line = WORKLINE();
-        if (NOTESEND(line)) break;
+        if (notes_end(line)) break;
         switch (NOTEKIND(line)) {
             case NoteKind::Residence:
                 mark = "R:  ";
@@ -153,28 +159,24 @@ NoteKind NOTEKIND(std::string_view line) {
     };
     size_t i = 0;
 #if defined(__SSE2__)
-    // Only places where the marker's first two characters stand ("De", "Zi",
-    // "Th") are tried: the capitals alone are common in the upper-case lines.
-    auto pairs16 = [p](size_t at) {
+    // Only places followed by a marker's second character ('e', 'i', 'h')
+    // are tried: these lower-case letters are rare in the upper-case lines.
+    auto seconds16 = [p](size_t at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1));
-        auto pair = [&](char a, char b) {
-            return _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(a)), _mm_cmpeq_epi8(w, _mm_set1_epi8(b)));
-        };
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(pair('D', 'e'), pair('Z', 'i')), pair('T', 'h'))));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('e')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('i'))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('h')));
+        return uint64_t(unsigned(_mm_movemask_epi8(hit)));
     };
-    auto try_mask = [&](size_t at, unsigned mask) {
-        for (; mask != 0; mask &= mask - 1)
-            if (try_at(at + size_t(__builtin_ctz(mask)))) return true;
-        return false;
-    };
-    for (; i + 17 <= n; i += 16)
-        if (try_mask(i, pairs16(i))) return NoteKind::Residence;
-    if (n >= 17 && i < n) {
-        // The last places, in 16 bytes that end at the line's end (the last
-        // byte begins no marker); those already tried are masked off.
-        const size_t at = n - 17;
-        if (try_mask(at, pairs16(at) & (~0u << (i - at)))) return NoteKind::Residence;
+    if (n >= 16 && n <= 64) {
+        // A work line: the second characters of the whole line in one 64-bit
+        // mask, from 16-byte pieces of which the last ends at the line's end;
+        // the places before them are tried from the left.
+        const size_t last = n - 16;
+        uint64_t mask = seconds16(last) << last;
+        for (size_t at = 0; at < last; at += 16) mask |= seconds16(at) << at;
+        for (mask >>= 1; mask != 0; mask &= mask - 1)
+            if (try_at(size_t(__builtin_ctzll(mask)))) return NoteKind::Residence;
         i = n;
     }
 #endif
@@ -186,9 +188,7 @@ NoteKind NOTEKIND(std::string_view line) {
     return NoteKind::Locality;
 }
 
-bool NOTESEND(std::string_view line) {
-    return (!line.empty() && line[0] == '0') || columns(line, 3, 4) == "TRLR";
-}
+bool NOTESEND(std::string_view line) { return notes_end(line); }
 
 void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks) {
     if (style == NoteStyle::Split) scan_split(count);

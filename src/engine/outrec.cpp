@@ -14,56 +14,99 @@ namespace {
 // Widths of the MRTDBF.DBF fields, in field order.
 constexpr size_t OUT_WIDTHS[10] = {20, 10, 11, 11, 11, 2, 2, 2, 5, 5};
 
-// Puts text at out, cut or blank-filled to width, and steps out past it.
-void put_fitted(char*& out, std::string_view text, size_t width) {
-    size_t n = std::min(text.size(), width);
-    std::memcpy(out, text.data(), n);
-    std::memset(out + n, ' ', width - n);
-    out += width;
-}
-
 constexpr size_t OUT_RECORD_BYTES = [] {
     size_t bytes = 0;
     for (size_t width : OUT_WIDTHS) bytes += width;
     return bytes;
 }();
 
-// The record's bytes into out[0..OUT_RECORD_BYTES).
-void out_record_bytes(char* out, std::string_view reszip, std::string_view benzip) {
-    const std::string age = NUMTEXT(G.AGELSTBD, 2);
-    const std::string_view values[10] = {G.LNAME, G.FNAME, G.SS, G.BDATE, G.DDATE, age, G.BPLAC, G.DPLAC, reszip, benzip};
-    for (size_t i = 0; i < 10; ++i) put_fitted(out, values[i], OUT_WIDTHS[i]);
+// Texts put one after another into bytes that are already blank, cut at
+// their end: the records are built in place in the output tables.
+struct BytesOut {
+    char* at;
+    char* end;
+    void put(std::string_view text) {
+        size_t n = std::min(text.size(), size_t(end - at));
+        std::memcpy(at, text.data(), n);
+        at += n;
+    }
+    // A text cut or blank-filled to width.
+    void put_fitted(std::string_view text, size_t width) {
+        char* next = at + std::min(width, size_t(end - at));
+        put(text.substr(0, width));
+        at = next;
+    }
+    void blank() {
+        if (at < end) ++at;
+    }
+};
+
+// The age as NUMTEXT(age, 2) gives it, without building a string for the
+// usual ages.
+struct AgeText {
+    char text[2];
+    std::string_view view() const { return {text, 2}; }
+};
+
+AgeText age_text() {
+    const long age = G.AGELSTBD;
+    AgeText a;
+    if (age >= 0 && age <= 99) {
+        a.text[0] = age >= 10 ? char('0' + age / 10) : ' ';
+        a.text[1] = char('0' + age % 10);
+    } else {
+        std::memcpy(a.text, NUMTEXT(age, 2).data(), 2);
+    }
+    return a;
+}
+
+// The record's bytes into blank bytes [out, out + OUT_RECORD_BYTES).
+void out_record_into(BytesOut out, const AgeText& age, std::string_view reszip, std::string_view benzip) {
+    const std::string_view values[10] = {G.LNAME,      G.FNAME, G.SS,    G.BDATE, G.DDATE,
+                                         age.view(), G.BPLAC, G.DPLAC, reszip,  benzip};
+    for (size_t i = 0; i < 10; ++i) out.put_fitted(values[i], OUT_WIDTHS[i]);
+}
+
+// The text line into blank bytes, cut at their end.
+void text_line_into(BytesOut out, const AgeText& age, std::string_view reszip, std::string_view benzip) {
+    out.put(G.CNAME2);
+    for (std::string_view part : {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
+                                  std::string_view(G.DPLAC), std::string_view(G.DDATE), age.view(), reszip,
+                                  benzip}) {
+        out.blank();
+        out.put(part);
+    }
+}
+
+size_t text_line_length(std::string_view reszip, std::string_view benzip) {
+    return G.CNAME2.size() + G.SS.size() + G.BPLAC.size() + G.BDATE.size() + G.DPLAC.size() + G.DDATE.size() +
+           2 + reszip.size() + benzip.size() + 8;
 }
 
 }  // namespace
 
 void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip) {
-    char bytes[OUT_RECORD_BYTES];
-    out_record_bytes(bytes, reszip, benzip);
-    record.assign(bytes, sizeof bytes);
+    record.assign(OUT_RECORD_BYTES, ' ');
+    out_record_into({record.data(), record.data() + record.size()}, age_text(), reszip, benzip);
 }
 
 void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip) {
-    line.assign(G.CNAME2);
-    for (std::string_view part : {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
-                                  std::string_view(G.DPLAC), std::string_view(G.DDATE)}) {
-        line.append(1, ' ').append(part);
-    }
-    line.append(1, ' ').append(NUMTEXT(G.AGELSTBD, 2));
-    line.append(1, ' ').append(reszip);
-    line.append(1, ' ').append(benzip);
+    line.assign(text_line_length(reszip, benzip), ' ');
+    text_line_into({line.data(), line.data() + line.size()}, age_text(), reszip, benzip);
 }
 
 void ADDOUTRECS(std::string_view reszip, std::string_view benzip) {
     if (G.ASCIIMAKE != "Y" && G.DBFKEEP != "Y") return;
     if (G.OUTTABLE == nullptr) FAIL("MRTDBF.DBF is not open");
-    char bytes[OUT_RECORD_BYTES];
-    out_record_bytes(bytes, reszip, benzip);
-    tbl_append_raw(G.OUTTABLE, std::string_view(bytes, sizeof bytes));
+    const AgeText age = age_text();
+    // Each record is written straight into its new, blank record of the table.
+    char* rec = tbl_append_open(G.OUTTABLE);
+    out_record_into({rec, rec + tbl_record_length(G.OUTTABLE) - 1}, age, reszip, benzip);
+    tbl_append_done(G.OUTTABLE);
     if (G.ASCIIMAKE == "Y" && ISBLANK(G.ASCIIWITH)) {
         if (G.LINETABLE == nullptr) FAIL("MRT2.DBF is not open");
-        static std::string line;  // reused: one text line a person
-        TEXTLINE(line, reszip, benzip);
-        tbl_append_raw(G.LINETABLE, line);
+        char* line = tbl_append_open(G.LINETABLE);
+        text_line_into({line, line + tbl_record_length(G.LINETABLE) - 1}, age, reszip, benzip);
+        tbl_append_done(G.LINETABLE);
     }
 }

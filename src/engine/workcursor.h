@@ -1,18 +1,22 @@
 // The reading cursor of the work table MRT.DBF, as the record loops see it:
-// one 60-character line per record, read from top to bottom.
+// one 60-character line per record, read from top to bottom. The steps are
+// inline: the loops call them for every line of the file.
 #pragma once
 #include <string_view>
+
+#include "app/state.h"
+#include "platform/table_stepping.h"
 
 // Width of a work table line.
 constexpr int LINE_WIDTH = 60;
 
 // The current line (field LINER); 60 blanks once the cursor is past the end.
-std::string_view WORKLINE();
+inline std::string_view WORKLINE() { return tbl_view_first(G.WORKTABLE); }
 // Moves the cursor forward by n records (never past the end).
-void WORKSKIP(long n = 1);
+inline void WORKSKIP(long n = 1) { tbl_skip_inline(G.WORKTABLE, n); }
 // True once the cursor stands past the last record.
-bool WORKEOF();
+inline bool WORKEOF() { return tbl_eof_inline(G.WORKTABLE); }
 // Record number of the cursor, counted from 1 (number of records + 1 past the end).
-long WORKRECNO();
+inline long WORKRECNO() { return tbl_recno_inline(G.WORKTABLE); }
 // Moves the cursor to the first record.
 void WORKTOP();
