@@ -14,8 +14,10 @@
 
 namespace {
 constexpr size_t READ_CHUNK = 512 * 1024;
-// Records of disk room asked for at a time during the import.
-constexpr long RESERVE_MIN = 1 << 16, RESERVE_MAX = 1 << 20;
+// Records of disk room asked for at a time during the import, once the
+// table has RESERVE_FROM records: a small table costs less without (the
+// room left over past its end must be given back).
+constexpr long RESERVE_FROM = 1 << 18, RESERVE_MIN = 1 << 16, RESERVE_MAX = 1 << 20;
 constexpr unsigned char NUL = 0x00, LF = 0x0A, CR = 0x0D, CTRL_Z = 0x1A;
 
 bool is_special(unsigned char c) { return c == NUL || c == LF || c == CR || c == CTRL_Z; }
@@ -285,7 +287,7 @@ long lines_import(Table* t, const std::string& text_path) {
         // Room for the records to come, asked for ahead of the writes in
         // pieces that grow with the table: allocating it in big pieces is
         // cheaper than block by block.
-        if (tbl_count(t) + long(n) / 2 > reserved_to) {
+        if (tbl_count(t) >= RESERVE_FROM && tbl_count(t) + long(n) / 2 > reserved_to) {
             long ahead = std::clamp(tbl_count(t), RESERVE_MIN, RESERVE_MAX);
             tbl_reserve(t, ahead);
             reserved_to = tbl_count(t) + ahead;

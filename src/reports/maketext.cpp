@@ -100,23 +100,21 @@ void make_table_file() {
 void MAKETEXT() {
     PROC_SCOPE("MAKETEXT");
     CLOSETABLES();
-    {
-        // The work table goes while the text file is made: deleting a large
-        // file takes the system a while, and nothing below uses it.
-        // (Signals stay with the program's own thread.)
-        sigset_t all, old;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &old);
-        std::jthread drop_work([] { delete_file("MRT.DBF"); });
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        if (G.ASCIIMAKE == "Y") {
-            WORKBOX("   Creating text files.    ");
-            set_color(G.OLDCOLOR);
-            flush_screen();
-            make_text_file();
-            CLOSETABLES();
-        }
-    }  // the deletion has ended here
+    // The work table goes while the user's files are made: deleting a large
+    // file takes the system a while, and nothing below uses it. The deletion
+    // has ended when MAKETEXT returns, before any later run can create the
+    // work table again. (Signals stay with the program's own thread.)
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    std::jthread drop_work([] { delete_file("MRT.DBF"); });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (G.ASCIIMAKE == "Y") {
+        WORKBOX("   Creating text files.    ");
+        set_color(G.OLDCOLOR);
+        flush_screen();
+        make_text_file();
+    }
     CLOSETABLES();
     delete_file("ASCTEMP.DBF");
     delete_file("MRT2.DBF");
