@@ -1,5 +1,7 @@
 #include "engine/getage.h"
 
+#include <cstdint>
+
 #include "app/state.h"
 
 namespace {
@@ -27,35 +29,45 @@ struct MonthYear {
     int year = 0;
 };
 
+constexpr uint32_t three(const char* name) {
+    return uint32_t(uint8_t(name[0])) << 16 | uint32_t(uint8_t(name[1])) << 8 | uint8_t(name[2]);
+}
+
 // The month (1-12) whose name stands at text[at..at+3) (inside the text), or 0.
 int month_at(std::string_view text, size_t at) {
-    for (int m = 0; m < 12; ++m) {
-        const char* name = MONTHS[m];
-        if (text[at] == name[0] && text[at + 1] == name[1] && text[at + 2] == name[2]) return m + 1;
+    switch (three(text.data() + at)) {
+        case three(MONTHS[0]): return 1;
+        case three(MONTHS[1]): return 2;
+        case three(MONTHS[2]): return 3;
+        case three(MONTHS[3]): return 4;
+        case three(MONTHS[4]): return 5;
+        case three(MONTHS[5]): return 6;
+        case three(MONTHS[6]): return 7;
+        case three(MONTHS[7]): return 8;
+        case three(MONTHS[8]): return 9;
+        case three(MONTHS[9]): return 10;
+        case three(MONTHS[10]): return 11;
+        case three(MONTHS[11]): return 12;
+        default: return 0;
     }
-    return 0;
 }
 
 // The latest month of the year whose name occurs decides, with the year in
 // the four characters after its first occurrence and one blank. One pass
-// over the text keeps the first place of each month found.
+// over the text keeps the latest month found and its first place.
 MonthYear month_year(std::string_view date) {
-    size_t first_at[13];
-    bool seen[13] = {};
+    int month = 0;
+    size_t month_place = 0;
     for (size_t at = 0; at + 3 <= date.size(); ++at) {
         if (date[at] < 'A' || date[at] > 'S') continue;  // no month name begins otherwise
         int m = month_at(date, at);
-        if (m != 0 && !seen[m]) {
-            seen[m] = true;
-            first_at[m] = at;
+        if (m > month) {
+            month = m;
+            month_place = at;
         }
     }
-    for (int m = 12; m >= 1; --m) {
-        if (!seen[m]) continue;
-        size_t at = first_at[m];
-        return {m, at + 4 < date.size() ? leading_number(date.substr(at + 4, 4)) : 0};
-    }
-    return {};
+    if (month == 0) return {};
+    return {month, month_place + 4 < date.size() ? leading_number(date.substr(month_place + 4, 4)) : 0};
 }
 
 }  // namespace

@@ -200,4 +200,16 @@ const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n) {
     return n >= 1 && n <= list.size() ? list[n - 1] : ONE_BLANK;
 }
 
-bool ISBLANK(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool ISBLANK(std::string_view text) {
+    // Eight blanks at a time: the list entries are mostly blank padding.
+    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word != BLANKS8) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] != ' ') return false;
+    return true;
+}

@@ -1,13 +1,29 @@
 #include "engine/numtext.h"
 
-#include <charconv>
+#include <algorithm>
 
-std::string NUMTEXT(long value, int width) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    size_t n = static_cast<size_t>(end - digits);
-    std::string text(static_cast<size_t>(width), ' ');
-    if (n > text.size()) return std::string(text.size(), '*');
-    text.replace(text.size() - n, n, digits, n);
-    return text;
+NumText NUMTEXT_FAST(long value, int width) {
+    NumText t;
+    t.width = std::clamp(width, 0, int(sizeof t.text));
+    // Digits written from the right, then the sign, then blanks.
+    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    int at = t.width;
+    do {
+        if (at == 0) break;
+        t.text[--at] = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0 && at > 0 && magnitude == 0) {
+        t.text[--at] = '-';
+    } else if (value < 0) {
+        magnitude = 1;  // no room left for the sign
+    }
+    if (magnitude != 0) {
+        std::fill(t.text, t.text + t.width, '*');  // does not fit
+        return t;
+    }
+    std::fill(t.text, t.text + at, ' ');
+    return t;
 }
+
+std::string NUMTEXT(long value, int width) { return std::string(NUMTEXT_FAST(value, width).view()); }

@@ -41,34 +41,15 @@ struct BytesOut {
     }
 };
 
-// The age as NUMTEXT(age, 2) gives it, without building a string for the
-// usual ages.
-struct AgeText {
-    char text[2];
-    std::string_view view() const { return {text, 2}; }
-};
-
-AgeText age_text() {
-    const long age = G.AGELSTBD;
-    AgeText a;
-    if (age >= 0 && age <= 99) {
-        a.text[0] = age >= 10 ? char('0' + age / 10) : ' ';
-        a.text[1] = char('0' + age % 10);
-    } else {
-        std::memcpy(a.text, NUMTEXT(age, 2).data(), 2);
-    }
-    return a;
-}
-
 // The record's bytes into blank bytes [out, out + OUT_RECORD_BYTES).
-void out_record_into(BytesOut out, const AgeText& age, std::string_view reszip, std::string_view benzip) {
+void out_record_into(BytesOut out, const NumText& age, std::string_view reszip, std::string_view benzip) {
     const std::string_view values[10] = {G.LNAME,      G.FNAME, G.SS,    G.BDATE, G.DDATE,
                                          age.view(), G.BPLAC, G.DPLAC, reszip,  benzip};
     for (size_t i = 0; i < 10; ++i) out.put_fitted(values[i], OUT_WIDTHS[i]);
 }
 
 // The text line into blank bytes, cut at their end.
-void text_line_into(BytesOut out, const AgeText& age, std::string_view reszip, std::string_view benzip) {
+void text_line_into(BytesOut out, const NumText& age, std::string_view reszip, std::string_view benzip) {
     out.put(G.CNAME2);
     for (std::string_view part : {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
                                   std::string_view(G.DPLAC), std::string_view(G.DDATE), age.view(), reszip,
@@ -87,18 +68,18 @@ size_t text_line_length(std::string_view reszip, std::string_view benzip) {
 
 void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip) {
     record.assign(OUT_RECORD_BYTES, ' ');
-    out_record_into({record.data(), record.data() + record.size()}, age_text(), reszip, benzip);
+    out_record_into({record.data(), record.data() + record.size()}, NUMTEXT_FAST(G.AGELSTBD, 2), reszip, benzip);
 }
 
 void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip) {
     line.assign(text_line_length(reszip, benzip), ' ');
-    text_line_into({line.data(), line.data() + line.size()}, age_text(), reszip, benzip);
+    text_line_into({line.data(), line.data() + line.size()}, NUMTEXT_FAST(G.AGELSTBD, 2), reszip, benzip);
 }
 
 void ADDOUTRECS(std::string_view reszip, std::string_view benzip) {
     if (G.ASCIIMAKE != "Y" && G.DBFKEEP != "Y") return;
     if (G.OUTTABLE == nullptr) FAIL("MRTDBF.DBF is not open");
-    const AgeText age = age_text();
+    const NumText age = NUMTEXT_FAST(G.AGELSTBD, 2);
     // Each record is written straight into its new, blank record of the table.
     char* rec = tbl_append_open(G.OUTTABLE);
     out_record_into({rec, rec + tbl_record_length(G.OUTTABLE) - 1}, age, reszip, benzip);

@@ -12,7 +12,7 @@ std::string TITLELINE(int width) {
 }
 
 std::string RULER(int count) {
-    std::string ruler;
-    for (int i = 0; i < count; ++i) ruler += "- ";
+    std::string ruler(count > 0 ? size_t(count) * 2 : 0, ' ');
+    for (size_t i = 0; i < ruler.size(); i += 2) ruler[i] = '-';
     return ruler;
 }

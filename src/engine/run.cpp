@@ -199,8 +199,8 @@ void CALCDONE() {
     if (G.PRINTTYPE == 1) return;
     // Share of the work table passed, to the nearest whole per cent.
     long share = (WORKRECNO() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
-    put_text(8, 41, NUMTEXT(share, 3));
+    put_text(8, 41, NUMTEXT_FAST(share, 3).view());
     ++G.PROCREC;
-    put_text(9, 40, NUMTEXT(G.PROCREC, 4));
+    put_text(9, 40, NUMTEXT_FAST(G.PROCREC, 4).view());
     flush_soon();
 }

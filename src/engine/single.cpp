@@ -66,7 +66,7 @@ void main_line_into(std::string& line, int type132) {
     line.append(G.CNAME, 0, w.name).append(" ").append(G.SS);
     line.append("  (").append(G.BPLAC).append(") ").append(G.BDATE);
     line.append("  (").append(G.DPLAC).append(") ").append(G.DDATE);
-    line.append(" (").append(NUMTEXT(G.AGELSTBD, 2)).append(")").append(" ");
+    line.append(" (").append(NUMTEXT_FAST(G.AGELSTBD, 2).view()).append(") ");
     line.append(NOTEENTRY(G.NOTEA, 1), 0, w.entry).append("   ").append(NOTEENTRY(G.NOTEB, 1), 0, w.entry);
 }
 

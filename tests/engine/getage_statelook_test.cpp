@@ -41,6 +41,8 @@ TEST(GetAge, TheLaterMonthOfTheYearWinsWhenTwoNamesOccur) {
     // year after it.
     EXPECT_EQ(AGEYEARS("JAN MAR 1900", "15 FEB 1950"), 49);
     EXPECT_EQ(AGEYEARS("MAR 1900 JAN", "15 FEB 1950"), 49);
+    // The same name twice: the year after its first place counts.
+    EXPECT_EQ(AGEYEARS("MAR 1900 MAR 1920", "15 FEB 1950"), 49);
 }
 
 TEST(NumText, RightAlignedOrAsterisks) {
