@@ -30,6 +30,11 @@ struct Table;
 // Returns the number of records appended.
 long lines_import(Table* t, const std::string& text_path);
 
+// The number of records lines_import makes of the text file (or of bytes in
+// memory), found without storing them.
+long lines_count(const std::string& text_path);
+long lines_count_bytes(std::string_view data);
+
 // Writes the table file `table_path` to `text_path`.
 void lines_export_fixed(const std::string& table_path, const std::string& text_path);
 void lines_export_delimited(const std::string& table_path, const std::string& text_path, char delim);

@@ -22,6 +22,7 @@ Lines import_bytes(const std::string& bytes, int width) {
     Table* t = tbl_open("IMP.DBF");
     long added = lines_import(t, "IN.TXT");
     tbl_close(t);
+    EXPECT_EQ(lines_count("IN.TXT"), added);  // counted without storing, the same number
     t = tbl_open_read("IMP.DBF");
     Lines out;
     for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
@@ -97,6 +98,7 @@ TEST_F(LinesImport, ByteRules) {
     for (const Case& c : cases) {
         EXPECT_EQ(import_bytes(c.in, 60), c.out) << c.what;
         EXPECT_EQ(trimmed(lines_split(c.in, 60)), c.out) << c.what;
+        EXPECT_EQ(lines_count_bytes(c.in), long(c.out.size())) << c.what;
     }
 }
 
@@ -134,6 +136,7 @@ TEST_F(LinesImport, LargeInputsMatchTheRules) {
             ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k << ": "
                                      << got[k] << " / " << want[k];
             ASSERT_EQ(trimmed(lines_split(in, size_t(width))), want);
+            ASSERT_EQ(lines_count_bytes(in), long(want.size()));
         }
     }
 }
