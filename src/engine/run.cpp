@@ -19,6 +19,7 @@
 #include "platform/lines.h"
 #include "platform/printer.h"
 #include "platform/table.h"
+#include "platform/table_feed.h"
 #include "platform/terminal.h"
 #include "reports/endprint.h"
 #include "reports/layouts.h"
@@ -80,8 +81,24 @@ bool ask_pause() {
     return true;
 }
 
+// The load of the work table when it runs on a helper thread beside the
+// record loop: the loop reads each line once the load has written it.
+LinesImportBehind* g_load = nullptr;
+TableFeed* g_load_feed = nullptr;
+
+// Waits for a load still running (stopped early when the run is over) and
+// reports its failure.
+void end_load() {
+    if (!g_load) return;
+    LinesImportBehind* load = g_load;
+    g_load = nullptr;
+    lines_import_finish(load, true);
+}
+
 // Creates the work tables and loads the source file into MRT.DBF, one line
-// per record; the work box stays on the screen.
+// per record; the work box stays on the screen. Without the zip pass, which
+// reads the whole work table first, the record loop starts while the load
+// goes on; the number of lines is counted from the source beforehand.
 void fill_work_table() {
     WORKBOX("    Creating work file.    ");
     CREATEIT();
@@ -90,15 +107,24 @@ void fill_work_table() {
     flush_screen();
     set_color(G.OLDCOLOR);
     Table* work = tbl_open("MRT.DBF");
-    lines_import(work, resolve_path(G.READTHIS));
-    G.TOTLINES = tbl_count(work);
-    CLOSETABLES();
+    const std::string source = resolve_path(G.READTHIS);
+    if (G.ZIPACTIVE) {
+        lines_import(work, source);
+        G.TOTLINES = tbl_count(work);
+        CLOSETABLES();
+        return;
+    }
+    delete g_load_feed;
+    g_load_feed = new TableFeed;
+    g_load = lines_import_start(work, source, g_load_feed);
+    G.TOTLINES = lines_count(source);
 }
 
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 void open_run_tables() {
     G.WORKTABLE = tbl_open_read("MRT.DBF");
+    if (g_load) tbl_follow(G.WORKTABLE, g_load_feed, G.TOTLINES);
     tbl_stream_reads(G.WORKTABLE);  // read from start to end by the record loop
     tbl_top(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
@@ -139,6 +165,7 @@ void start_printer() {
 }  // namespace
 
 void CLOSETABLES() {
+    end_load();
     tbl_close_all();
     G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
 }

@@ -9,6 +9,7 @@
 
 namespace {
 std::vector<std::pair<const char*, int>> g_scopes;
+thread_local bool t_helper = false;  // failures throw HelperFailure
 
 void show(const std::string& text) {
     clear_eol(0, 0);
@@ -17,6 +18,7 @@ void show(const std::string& text) {
 
 // Shows the message with the retry question; returns when Y is answered.
 void ask_retry(const std::string& text) {
+    if (t_helper) throw HelperFailure{text};
     ScreenBuf row0 = save_rect(0, 0, 0, SCREEN_COLS - 1);
     show(text);
     put_text(0, 65, "Retry? (Y/N)");
@@ -44,7 +46,10 @@ void FAIL_OPEN(const std::string& file, int err) {
 
 void FAIL_PRINTER() { ask_retry("Print error, printer not ready"); }
 
+void FAIL_ON_HELPER_THREAD() { t_helper = true; }
+
 void(FAIL)(const std::string& text) {
+    if (t_helper) throw HelperFailure{text};
     show(text);
     PROGRAM_END(1);
 }

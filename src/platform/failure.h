@@ -34,6 +34,15 @@ void FAIL_PRINTER();
 // gtest, whose FAIL() macro is function-like; a test calls it as (FAIL)(...).)
 [[noreturn]] void(FAIL)(const std::string& text);
 
+// A helper thread that works for the program's thread must not report on
+// the screen: after FAIL_ON_HELPER_THREAD, FAIL, FAIL_OPEN and FAIL_PRINTER
+// on the calling thread throw HelperFailure with the error text instead, and
+// the program's thread reports it later with FAIL.
+struct HelperFailure {
+    std::string text;
+};
+void FAIL_ON_HELPER_THREAD();
+
 // The first line of the message for an error text, as row 0 shows it.
 std::string failure_message(const std::string& text);
 

@@ -1,14 +1,21 @@
 // The line import and the fixed-width and delimited text exports.
 #include "platform/lines.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "platform/blockbuf.h"
+#include "platform/failure.h"
 #include "platform/table.h"
+#include "platform/table_feed.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
 
@@ -273,15 +280,16 @@ std::vector<std::string> lines_split(std::string_view data, size_t width) {
     return std::move(out.lines);
 }
 
-long lines_import(Table* t, const std::string& text_path) {
+namespace {
+// The import from an open file, stopping early when `stop` is set.
+long import_from(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop) {
     tbl_stream_appends(t);
     TableOut out{t};
     Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
-    int fd = tio_open_read(text_path);
     BlockBuffer buf;
     buf.resize(READ_CHUNK);
     long reserved_to = 0;  // records the file has room for (after tbl_reserve)
-    while (!s.done) {
+    while (!s.done && !(stop && stop->load(std::memory_order_relaxed))) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
         if (n == 0) break;
         // Room for the records to come, asked for ahead of the writes in
@@ -295,8 +303,63 @@ long lines_import(Table* t, const std::string& text_path) {
         s.feed(buf.data(), buf.data() + n);
     }
     s.finish();
-    tio_close(fd);
     return out.added;
+}
+}  // namespace
+
+long lines_import(Table* t, const std::string& text_path) {
+    int fd = tio_open_read(text_path);
+    long added = import_from(t, fd, text_path, nullptr);
+    tio_close(fd);
+    return added;
+}
+
+struct LinesImportBehind {
+    Table* table;
+    int fd;
+    std::string path;
+    TableFeed* feed;
+    std::atomic<bool> stop{false};
+    long added = 0;
+    std::string failure;
+    std::thread thread;
+};
+
+LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed) {
+    auto* job = new LinesImportBehind{t, tio_open_read(text_path), text_path, feed};
+    tbl_feed_from(t, feed);
+    // The helper takes no signals: they stay with the program's thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    job->thread = std::thread([job] {
+        FAIL_ON_HELPER_THREAD();
+        try {
+            job->added = import_from(job->table, job->fd, job->path, &job->stop);
+            tbl_feed_end(job->table, "");
+        } catch (const HelperFailure& f) {
+            job->failure = f.text;
+            tbl_feed_end(job->table, f.text);
+        }
+    });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return job;
+}
+
+long lines_import_finish(LinesImportBehind* job, bool stop) {
+    if (stop) job->stop = true;
+    job->thread.join();
+    tio_close(job->fd);
+    std::string failure = job->failure;
+    long added = job->added;
+    bool reported = false;
+    {
+        std::lock_guard<std::mutex> hold(job->feed->lock);
+        reported = job->feed->failure_reported;
+    }
+    delete job;
+    if (!failure.empty() && !reported) FAIL(failure);
+    return added;
 }
 
 void lines_export_fixed(const std::string& table_path, const std::string& text_path) {

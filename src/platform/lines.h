@@ -30,6 +30,18 @@ struct Table;
 // Returns the number of records appended.
 long lines_import(Table* t, const std::string& text_path);
 
+// The same on a helper thread while the program goes on: the table's
+// records reach `feed` (see table_feed.h) as they are written. The file is
+// opened here, with the error routine's Retry when it cannot be. A failure
+// of the import is reported by the table reading the feed when it needs the
+// records that are missing, else by lines_import_finish, which waits for the
+// import to end (`stop`: without reading on) and returns the records
+// appended. The table stays open; close it after lines_import_finish.
+struct LinesImportBehind;
+struct TableFeed;
+LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed);
+long lines_import_finish(LinesImportBehind* job, bool stop);
+
 // The number of records lines_import makes of the text file (or of bytes in
 // memory), found without storing them.
 long lines_count(const std::string& text_path);

@@ -16,6 +16,15 @@ namespace {
 constexpr size_t COUNT_CHUNK = 512 * 1024;
 constexpr unsigned char NUL = 0x00, LF = 0x0A, CR = 0x0D, CTRL_Z = 0x1A;
 
+// Set bits of a 16-bit mask, without the library call that a plain
+// __builtin_popcount becomes on processors without the instruction.
+inline int ones16(unsigned x) {
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x + (x >> 8)) & 0x1Fu);
+}
+
 struct LineCounter {
     long count = 0;
     bool after_cr = false;  // the last byte other than NUL was a CR
@@ -56,26 +65,83 @@ struct LineCounter {
     // leaves the line open.
     void block16(unsigned cr, unsigned lf) {
         const unsigned cr_before = (cr << 1 | unsigned(after_cr)) & 0xFFFF;
-        count += __builtin_popcount(cr) + __builtin_popcount(lf & ~cr_before);
+        count += ones16(cr | (lf & ~cr_before));  // a byte is CR or LF, never both
         const unsigned ends = cr | lf;
         pending = ends == 0 ? true : (31 - __builtin_clz(ends)) < 15;
         after_cr = (cr >> 15) & 1;
     }
 #endif
 
+#if defined(__SSE2__)
+    // From p[start] on, whole 64-byte groups without NUL or Ctrl-Z, their
+    // line ends summed in byte lanes; p[start - 1] is neither NUL nor Ctrl-Z.
+    // Returns the bytes taken.
+    size_t clean_run(const char* p, size_t start, size_t n) {
+        const __m128i cr = _mm_set1_epi8(char(CR)), lf = _mm_set1_epi8(char(LF));
+        const __m128i nul = _mm_set1_epi8(char(NUL)), ctrl_z = _mm_set1_epi8(char(CTRL_Z));
+        const __m128i zero = _mm_setzero_si128();
+        __m128i lanes = zero;  // line ends per byte lane, at most 4 a group
+        int groups = 0;
+        long ends = 0;
+        auto drain = [&] {
+            const __m128i sums = _mm_sad_epu8(lanes, zero);
+            ends += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+            lanes = zero;
+            groups = 0;
+        };
+        size_t i = start;
+        while (n - i >= 64) {
+            __m128i v[4], odd = zero;
+            for (int k = 0; k < 4; ++k) {
+                v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
+                odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v[k], nul), _mm_cmpeq_epi8(v[k], ctrl_z)));
+            }
+            if (_mm_movemask_epi8(odd) != 0) break;
+            for (int k = 0; k < 4; ++k) {
+                // The byte before each: CR before LF makes the LF no line end.
+                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k - 1));
+                const __m128i end = _mm_or_si128(_mm_cmpeq_epi8(v[k], cr),
+                                                 _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v[k], lf)));
+                lanes = _mm_sub_epi8(lanes, end);
+            }
+            i += 64;
+            if (++groups == 63) drain();
+        }
+        drain();
+        if (i == start) return 0;
+        count += ends;
+        after_cr = p[i - 1] == char(CR);
+        // A byte stored after the run's last line end leaves the line open.
+        size_t j = i;
+        while (j > start && p[j - 1] != char(CR) && p[j - 1] != char(LF)) --j;
+        pending = j < i;
+        return i - start;
+    }
+#endif
+
     void feed(const char* p, size_t n) {
         size_t i = 0;
 #if defined(__SSE2__)
-        for (; i + 16 <= n && !done; i += 16) {
+        bool clean_before = false;  // the 16 bytes before i hold neither NUL nor Ctrl-Z
+        while (!done && i + 16 <= n) {
+            if (clean_before && n - i >= 64) {
+                size_t taken = clean_run(p, i, n);
+                i += taken;
+                if (taken != 0) continue;
+            }
+            if (i + 16 > n) break;
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
             const unsigned odd = unsigned(_mm_movemask_epi8(
                 _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(NUL))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(CTRL_Z))))));
             if (odd != 0) {
                 bytes(p + i, 16);
-                continue;
+                clean_before = false;
+            } else {
+                block16(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(CR))))),
+                        unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(LF))))));
+                clean_before = true;
             }
-            block16(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(CR))))),
-                    unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(LF))))));
+            i += 16;
         }
 #endif
         if (!done) bytes(p + i, n - i);

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <ctime>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "platform/failure.h"
+#include "platform/table_feed.h"
 #include "platform/table_format.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
@@ -26,6 +28,8 @@ struct BlockWriter {
     const char* data = nullptr;
     size_t size = 0;
     int64_t offset = 0;
+    TableFeed* feed = nullptr;  // told of the block's last record once it is written
+    long last = 0;
     int error = 0;  // errno of a failed write, 0 when none
     std::thread thread;
 };
@@ -41,6 +45,13 @@ struct BlockReader {
     size_t size = 0;
     int64_t offset = 0;
     long first = 0;  // first record of the block read ahead; 0: none
+    // A table being filled: the read waits until the feed has the block's
+    // last record, and reads fewer when the filling ended before it.
+    TableFeed* feed = nullptr;
+    long last = 0;
+    size_t record_length = 0;
+    std::atomic<bool> stop_waiting{false};
+    bool feed_failed = false;  // the filling failed before the block was there
     int error = 0;   // as tio_try_read_at gives it
     std::thread thread;
 };
@@ -64,13 +75,34 @@ int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
 }
 
+// Tells the feed that the records up to `last` are in the file.
+void announce(TableFeed* feed, long last) {
+    {
+        std::lock_guard<std::mutex> hold(feed->lock);
+        if (last > feed->written) feed->written = last;
+    }
+    feed->changed.notify_all();
+}
+
+// Waits until the feed has record `last` or has ended (or `stop` is set);
+// returns the records it has. `failed`: it ended on a failure before `last`.
+long wait_feed(TableFeed* feed, long last, bool& failed, const std::atomic<bool>* stop = nullptr) {
+    std::unique_lock<std::mutex> hold(feed->lock);
+    feed->changed.wait(hold, [&] { return feed->written >= last || feed->ended || (stop && stop->load()); });
+    failed = feed->written < last && feed->ended && !feed->failure.empty();
+    return feed->written;
+}
+
 void writer_loop(BlockWriter* w) {
     std::unique_lock<std::mutex> hold(w->lock);
     for (;;) {
         w->changed.wait(hold, [w] { return w->busy || w->stop; });
         if (!w->busy) return;  // stopped with nothing left to write
+        TableFeed* feed = w->feed;
+        long last = w->last;
         hold.unlock();
         int err = tio_try_write_at(w->fd, w->data, w->size, w->offset);
+        if (err == 0 && feed) announce(feed, last);
         hold.lock();
         if (err != 0 && w->error == 0) w->error = err;
         w->busy = false;
@@ -109,9 +141,17 @@ void reader_loop(BlockReader* rd) {
     for (;;) {
         rd->changed.wait(hold, [rd] { return rd->busy || rd->stop; });
         if (!rd->busy) return;  // stopped
+        // The request stays as it is while busy: it is read without the lock.
+        size_t size = rd->size;
         hold.unlock();
-        int err = tio_try_read_at(rd->fd, rd->data, rd->size, rd->offset);
+        bool feed_failed = false;
+        if (rd->feed) {
+            long have = wait_feed(rd->feed, rd->last, feed_failed, &rd->stop_waiting);
+            if (have < rd->last) size = have >= rd->first ? size_t(have - rd->first + 1) * rd->record_length : 0;
+        }
+        int err = feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
         hold.lock();
+        rd->feed_failed = feed_failed;
         rd->error = err;
         rd->busy = false;
         rd->changed.notify_all();
@@ -120,16 +160,35 @@ void reader_loop(BlockReader* rd) {
 
 // Waits until the reader is idle; returns the first record of the block it
 // read ahead (0 for none) with its error, and forgets both.
-long wait_read_ahead(Table* t, int& err) {
+long wait_read_ahead(Table* t, int& err, bool& feed_failed) {
     BlockReader* rd = t->reader;
     err = 0;
+    feed_failed = false;
     if (!rd) return 0;
     std::unique_lock<std::mutex> hold(rd->lock);
     rd->changed.wait(hold, [rd] { return !rd->busy; });
     long first = rd->first;
     std::swap(err, rd->error);
+    std::swap(feed_failed, rd->feed_failed);
     rd->first = 0;
     return first;
+}
+
+// The filling of a followed table failed: reported on the program's thread.
+[[noreturn]] void fail_feed(Table* t) {
+    std::string text;
+    {
+        std::lock_guard<std::mutex> hold(t->feed_in->lock);
+        text = t->feed_in->failure;
+        t->feed_in->failure_reported = true;
+    }
+    FAIL(text);
+}
+
+// A followed table whose filling has ended has at most the records it got.
+void adopt_feed_end(Table* t) {
+    std::lock_guard<std::mutex> hold(t->feed_in->lock);
+    if (t->feed_in->ended && t->feed_in->written < t->count) t->count = t->feed_in->written;
 }
 
 // Makes the block read ahead the loaded one when it is the block starting
@@ -137,7 +196,9 @@ long wait_read_ahead(Table* t, int& err) {
 // dropped, with its error).
 bool take_read_ahead(Table* t, long first) {
     int err = 0;
-    if (wait_read_ahead(t, err) != first) return false;
+    bool feed_failed = false;
+    if (wait_read_ahead(t, err, feed_failed) != first) return false;
+    if (feed_failed) fail_feed(t);
     if (err != 0) tio_fail_read(t->path, err);
     std::swap(t->block, t->spare);
     return true;
@@ -148,7 +209,8 @@ void start_read_ahead(Table* t, long first) {
     long n = std::min(t->per_block, t->count - first + 1);
     if (n <= 0) return;
     int err = 0;
-    wait_read_ahead(t, err);
+    bool feed_failed = false;
+    wait_read_ahead(t, err, feed_failed);
     if (!t->reader) {
         t->reader = new BlockReader;
         t->reader->thread = quiet_thread(reader_loop, t->reader);
@@ -162,6 +224,9 @@ void start_read_ahead(Table* t, long first) {
         rd->size = size_t(n) * t->hdr.record_length;
         rd->offset = record_offset(t, first);
         rd->first = first;
+        rd->feed = t->feed_in;
+        rd->last = first + n - 1;
+        rd->record_length = t->hdr.record_length;
         rd->busy = true;
     }
     rd->changed.notify_all();
@@ -175,6 +240,12 @@ void stop_reader(Table* t) {
         rd->stop = true;
     }
     rd->changed.notify_all();
+    if (rd->feed) {
+        // A read still waiting for the filling gives up.
+        std::lock_guard<std::mutex> hold(rd->feed->lock);
+        rd->stop_waiting = true;
+        rd->feed->changed.notify_all();
+    }
     rd->thread.join();
     delete rd;
     t->reader = nullptr;
@@ -198,6 +269,8 @@ void flush_block_behind(Table* t) {
         w->data = t->spare.data();
         w->size = size_t(t->block_n) * t->hdr.record_length;
         w->offset = record_offset(t, t->block_first);
+        w->feed = t->feed_out;
+        w->last = t->block_first + t->block_n - 1;
         w->busy = true;
     }
     w->changed.notify_all();
@@ -214,6 +287,7 @@ void flush_block(Table* t) {
     tio_write_at(t->fd, t->block.data(), size_t(t->block_n) * t->hdr.record_length,
                  record_offset(t, t->block_first), t->path);
     t->block_dirty = false;
+    if (t->feed_out) announce(t->feed_out, t->block_first + t->block_n - 1);
 }
 
 // Loads the block holding record r (1..count).
@@ -222,9 +296,23 @@ void load_block(Table* t, long r) {
     long first = ((r - 1) / t->per_block) * t->per_block + 1;
     flush_block(t);
     long n = std::min(t->per_block, t->count - first + 1);
-    if (n > 0 && !(t->read_ahead && take_read_ahead(t, first)))
-        tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
-                    t->path);
+    if (n > 0 && !(t->read_ahead && take_read_ahead(t, first))) {
+        if (t->feed_in) {
+            bool failed = false;
+            long have = wait_feed(t->feed_in, first + n - 1, failed);
+            if (failed) fail_feed(t);
+            t->feed_known = std::max(t->feed_known, have);
+            n = std::min(n, have - first + 1);
+        }
+        if (n > 0)
+            tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
+                        t->path);
+    }
+    if (t->feed_in) {
+        adopt_feed_end(t);
+        n = std::min(n, t->count - first + 1);
+        t->feed_known = std::max(t->feed_known, first + n - 1);
+    }
     t->block_first = first;
     t->block_n = std::max(n, 0L);
     if (t->read_ahead) start_read_ahead(t, first + t->per_block);
@@ -366,9 +454,21 @@ int tbl_field_index(const Table* t, std::string_view name) {
 const std::string& tbl_path(const Table* t) { return t->path; }
 int tbl_record_length(const Table* t) { return int(t->hdr.record_length); }
 
-long tbl_count(const Table* t) { return t->count; }
+long tbl_count(const Table* t) {
+    if (t->feed_in) adopt_feed_end(const_cast<Table*>(t));
+    return t->count;
+}
 long tbl_recno(const Table* t) { return t->recno; }
-bool tbl_eof(const Table* t) { return t->recno > t->count; }
+bool tbl_eof(const Table* ct) {
+    Table* t = const_cast<Table*>(ct);  // a followed table learns how far its filling got
+    if (t->feed_in && t->recno <= t->count && t->recno > t->feed_known) {
+        bool failed = false;
+        t->feed_known = wait_feed(t->feed_in, t->recno, failed);
+        if (failed) fail_feed(t);
+        adopt_feed_end(t);
+    }
+    return t->recno > t->count;
+}
 bool tbl_bof(const Table* t) { return t->bof; }
 
 void tbl_goto(Table* t, long recno) {
@@ -491,4 +591,28 @@ void tbl_put(Table* t, int index, std::string_view value) {
 
 void tbl_put(Table* t, std::string_view name, std::string_view value) {
     tbl_put(t, field_or_fail(t, name), value);
+}
+
+void tbl_feed_from(Table* filling, TableFeed* feed) { filling->feed_out = feed; }
+
+void tbl_feed_end(Table* filling, const std::string& failure) {
+    TableFeed* feed = filling->feed_out;
+    if (!feed) return;
+    if (failure.empty()) flush_block(filling);  // the last records, announced
+    {
+        std::lock_guard<std::mutex> hold(feed->lock);
+        feed->ended = true;
+        feed->final_count = feed->written;
+        feed->failure = failure;
+    }
+    feed->changed.notify_all();
+    filling->feed_out = nullptr;  // nothing more to announce
+}
+
+void tbl_follow(Table* reading, TableFeed* feed, long expected) {
+    if (reading->writable) FAIL("Table opened for writing " + reading->path);
+    reading->feed_in = feed;
+    reading->count = std::max(expected, 0L);
+    reading->block_first = 0;
+    reading->block_n = 0;
 }

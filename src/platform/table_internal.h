@@ -17,6 +17,7 @@ constexpr size_t TABLE_BLOCK_SLACK = 64;
 
 struct BlockWriter;  // the writer behind a streamed table's appends (table.cpp)
 struct BlockReader;  // the reader ahead of a streamed read-only table (table.cpp)
+struct TableFeed;    // see table_feed.h
 
 struct Table {
     std::string path;
@@ -46,6 +47,11 @@ struct Table {
     // read into `spare` while the program works through the loaded one.
     bool read_ahead = false;
     BlockReader* reader = nullptr;
+    // A table filled on another thread: its writes are announced to
+    // feed_out; a table read while another thread fills it waits on feed_in.
+    TableFeed* feed_out = nullptr;
+    TableFeed* feed_in = nullptr;
+    long feed_known = 0;  // records of feed_in known to be in the file
 };
 
 // The place of a new record (flag byte first, contents undefined) when it is

@@ -26,5 +26,9 @@ inline void tbl_skip_inline(Table* t, long n) {
 }
 
 // tbl_eof(t), tbl_recno(t).
-inline bool tbl_eof_inline(const Table* t) { return t->recno > t->count; }
+inline bool tbl_eof_inline(const Table* t) {
+    if (t->recno > t->count) return true;
+    if (t->feed_in && t->recno > t->feed_known) return tbl_eof(t);  // waits for the filling
+    return false;
+}
 inline long tbl_recno_inline(const Table* t) { return t->recno; }

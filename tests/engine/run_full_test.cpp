@@ -1,5 +1,6 @@
 // Whole runs on the headless screen: source file in, listing or printout and
 // the user's files out, no work table left behind.
+#include <signal.h>
 #include <sys/resource.h>
 
 #include "../../bench/gen_ged.h"
@@ -305,5 +306,33 @@ TEST_F(RunFull, WorkTableThatCannotBeCreatedGoesToTheErrorRoutine) {
     EXPECT_THROW(MRT4(), ProgramEnded);
     EXPECT_NE(row_text(0).find("MRT.DBF"), std::string::npos) << row_text(0);
     EXPECT_EQ(cells_text(0, 65, 12), "Retry? (Y/N)");
+    EXPECT_EQ(read_bytes("OUT.ASC"), "earlier\r\n\x1a");
+}
+
+// A full disk while the work table fills (here a file-size limit): the error
+// routine ends the program, and the user's earlier file stays as it was.
+TEST_F(RunFull, FullDiskWhileLoadingGoesToTheErrorRoutine) {
+    write_bytes("OUT.ASC", "earlier\r\n\x1a");
+    want_files(" ");
+    gen::write_death_index("BIG.GED", 4000, 3);  // about 1.7 MB, 4.7 MB of work table
+    pick("BIG.GED", "BIG.GED");
+    G.ACTION = 3;
+    script_keys({ENTER});  // "Continuous"
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = 2 * 1024 * 1024;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    bool ended = false;
+    try {
+        MRT4();
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(cells_text(0, 0, 5), "Proc ");
+    EXPECT_NE(row_text(0).find("Write error MRT.DBF"), std::string::npos) << row_text(0);
     EXPECT_EQ(read_bytes("OUT.ASC"), "earlier\r\n\x1a");
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "engine/run.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"
@@ -76,7 +77,12 @@ protected:
     }
     void TearDown() override {
         PRINTER_OFF();
-        tbl_close_all();
+        // Also waits for a load still running after a run that ended early.
+        try {
+            CLOSETABLES();
+        } catch (const ProgramEnded&) {
+            tbl_close_all();
+        }
         G = SharedState{};
         unsetenv("MRT_PRINTER");
         std::filesystem::current_path(old_);

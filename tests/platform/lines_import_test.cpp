@@ -168,6 +168,19 @@ TEST_F(LinesImport, ShortLinesMatchTheRules) {
     }
 }
 
+// The count without storing, on many short inputs of every special byte in
+// every position, across its 16- and 64-byte steps.
+TEST(LinesCount, AgreesWithTheRulesOnShortInputs) {
+    std::mt19937 rng(11);
+    const char alphabet[] = {'A', 'A', 'A', 'A', '\r', '\n', '\r', '\n', '\0', '\x1A'};
+    for (int round = 0; round < 20000; ++round) {
+        std::string in(rng() % 300, 'A');
+        const unsigned specials = rng() % 4;  // how many kinds of bytes stand in it
+        for (char& c : in) c = alphabet[rng() % (specials == 0 ? 4 : specials == 1 ? 8 : specials == 2 ? 9 : 10)];
+        ASSERT_EQ(lines_count_bytes(in), long(model(in, 60).size())) << round;
+    }
+}
+
 TEST_F(LinesImport, AppendsAfterRecordsAlreadyThere) {
     write_bytes("A.TXT", "one\r\ntwo\r\n");
     write_bytes("B.TXT", "three\n");

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/state.h"
+#include "engine/run.h"
 #include "engine/createit.h"
 #include "platform/headless.h"
 #include "platform/lines.h"
@@ -71,7 +72,7 @@ protected:
 
     void TearDown() override {
         PRINTER_OFF();
-        tbl_close_all();
+        CLOSETABLES();  // also waits for a load still running
         G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
         unsetenv("MRT_PRINTER");
         fs::current_path(old_cwd);

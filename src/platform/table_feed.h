@@ -1,0 +1,32 @@
+// A table filled on a helper thread while the program's thread reads it:
+// the filling table announces its records as they reach the file, and the
+// reading table waits for each record it reads until it is there.
+#pragma once
+#include <condition_variable>
+#include <mutex>
+#include <string>
+
+struct Table;
+
+struct TableFeed {
+    std::mutex lock;
+    std::condition_variable changed;
+    long written = 0;      // records in the file so far, counted from the first
+    bool ended = false;    // the filling has ended (done, stopped or failed)
+    long final_count = 0;  // records in the file when it ended
+    std::string failure;   // the failure that ended it; empty when none
+    bool failure_reported = false;  // the reading thread has reported it
+};
+
+// From now on the writes of `filling` (appends that start at record 1) are
+// announced to `feed`.
+void tbl_feed_from(Table* filling, TableFeed* feed);
+// Writes what `filling` still holds and ends its feed; `failure` is the text
+// of the failure that stopped the filling, or empty.
+void tbl_feed_end(Table* filling, const std::string& failure);
+// The read-only `reading` is taken to have `expected` records; reading one
+// waits until the feed has it. Once the feed has ended, a table with fewer
+// records than expected ends there: tbl_eof waits, as a read does, until it
+// knows. A failure of the filling goes to the error routine on the reading
+// thread when it comes to a record that the filling did not write.
+void tbl_follow(Table* reading, TableFeed* feed, long expected);

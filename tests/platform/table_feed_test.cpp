@@ -1,0 +1,118 @@
+// A table read while a helper thread still fills it: the reader sees every
+// record the import makes, in order, waits for those not yet written, ends
+// where the import ended, and a failure of the import reaches the reader.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "platform/cells.h"
+#include "platform/failure.h"
+#include "platform/headless.h"
+#include "platform/lines.h"
+#include "platform/table.h"
+#include "platform/table_feed.h"
+#include "table_test_util.h"
+
+using tabletest::ScratchDir;
+using tabletest::write_bytes;
+
+namespace {
+
+class TableFeedTest : public ScratchDir {
+protected:
+    void SetUp() override {
+        ScratchDir::SetUp();
+        headless_reset();
+    }
+    // Lines of several table blocks, of every length up to the field's.
+    static std::string source(int lines) {
+        std::string text;
+        for (int i = 0; i < lines; ++i) {
+            text += "LINE " + std::to_string(i) + std::string(size_t(i % 50), 'x');
+            text += i % 7 == 0 ? "\n" : "\r\n";
+        }
+        return text;
+    }
+    // Starts the import of IN.TXT into a fresh WORK.DBF and opens the reader.
+    // (The feed outlives the tables, which the fixture closes.)
+    TableFeed feed;
+    Table* start(LinesImportBehind*& job, long expected) {
+        tbl_create("WORK.DBF", {{"LINER", 'C', 60, 0}});
+        Table* filling = tbl_open("WORK.DBF");
+        job = lines_import_start(filling, "IN.TXT", &feed);
+        Table* reading = tbl_open_read("WORK.DBF");
+        tbl_follow(reading, &feed, expected);
+        tbl_stream_reads(reading);
+        return reading;
+    }
+};
+
+std::string trimmed(std::string_view v) { return std::string(v.substr(0, v.find_last_not_of(' ') + 1)); }
+
+}  // namespace
+
+TEST_F(TableFeedTest, ReaderSeesEveryRecordInOrder) {
+    const std::string text = source(120000);  // about 7 MB of records
+    write_bytes("IN.TXT", text);
+    const long lines = lines_count_bytes(text);
+    ASSERT_EQ(lines, 120000);
+    LinesImportBehind* job = nullptr;
+    Table* reading = start(job, lines);
+    long n = 0;
+    for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading), ++n) {
+        const std::string want = "LINE " + std::to_string(n) + std::string(size_t(n % 50), 'x');
+        ASSERT_EQ(trimmed(tbl_view(reading, 0)), want) << n;
+    }
+    EXPECT_EQ(n, lines);
+    EXPECT_EQ(lines_import_finish(job, false), lines);
+}
+
+TEST_F(TableFeedTest, ReaderEndsWhereTheImportEnded) {
+    write_bytes("IN.TXT", source(50000));
+    LinesImportBehind* job = nullptr;
+    Table* reading = start(job, 80000);  // more expected than the file gives
+    long n = 0;
+    for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading)) ++n;
+    EXPECT_EQ(n, 50000);
+    EXPECT_EQ(tbl_count(reading), 50000);
+    EXPECT_EQ(lines_import_finish(job, false), 50000);
+}
+
+TEST_F(TableFeedTest, StoppedImportEndsWithoutReadingOn) {
+    write_bytes("IN.TXT", source(200000));
+    LinesImportBehind* job = nullptr;
+    Table* reading = start(job, 200000);
+    tbl_top(reading);
+    EXPECT_EQ(trimmed(tbl_view(reading, 0)), "LINE 0");
+    EXPECT_LE(lines_import_finish(job, true), 200000);
+    tbl_close(reading);  // a read ahead that waited for the import ends too
+}
+
+TEST_F(TableFeedTest, FailedImportReachesTheReader) {
+    write_bytes("IN.TXT", source(100000));  // about 6 MB of records
+    LinesImportBehind* job = nullptr;
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit lim = old;
+    lim.rlim_cur = 1024 * 1024;  // as a full disk after 1 MB
+    setrlimit(RLIMIT_FSIZE, &lim);
+    Table* reading = start(job, 100000);
+    long n = 0;
+    bool ended = false;
+    try {
+        for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading)) {
+            tbl_view(reading, 0);
+            ++n;
+        }
+    } catch (const ProgramEnded&) {
+        ended = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_TRUE(ended);
+    EXPECT_LT(n, 100000);
+    EXPECT_NE(row_text(0).find("Write error WORK.DBF"), std::string::npos) << row_text(0);
+    // Reported once: the end of the import does not report it again.
+    EXPECT_NO_THROW(lines_import_finish(job, true));
+}
