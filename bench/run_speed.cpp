@@ -8,7 +8,9 @@
 //   path 5  single-line layout with localities at 132 columns into a printer
 //           file, with the same two files.
 // It prints persons per second, the child's peak resident memory and the
-// run's time as a multiple of the copy's.
+// run's time as a multiple of the copy's. Each pair (copy, run) is timed
+// ROUNDS times, one after the other, and the median of each is shown, so
+// that a moment of other load on the machine does not decide the figures.
 //
 // Targets: at least 300,000 persons per second, under 64 MB peak for the
 // 1,000,000-person file, and within 12 times the copy.
@@ -21,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +125,11 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
     std::string self = fs::canonical("/proc/self/exe").string();
 
+    constexpr int ROUNDS = 3;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     bool all_met = true;
     std::printf("%9s %-6s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "dd s", "persons/s", "peak MB",
                 "ratio");
@@ -130,13 +138,22 @@ int main(int argc, char** argv) {
         gen::write_death_index(source, persons, 1);
         time_dd(source, (scratch / "WARM.GED").string());  // source in the page cache for both sides
         for (int path : {1, 5}) {
-            double dd = time_dd(source, (scratch / "COPY.GED").string());
-            Result r = spawn_run(self.c_str(), path, source, persons, scratch / "work");
-            double rate = persons / r.seconds, ratio = r.seconds / dd, peak = r.peak_kb / 1024.0;
-            bool met = r.ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
+            std::vector<double> dds, runs;
+            long peak_kb = 0;
+            bool ok = true;
+            for (int round = 0; round < ROUNDS; ++round) {
+                dds.push_back(time_dd(source, (scratch / "COPY.GED").string()));
+                Result r = spawn_run(self.c_str(), path, source, persons, scratch / "work");
+                runs.push_back(r.seconds);
+                peak_kb = std::max(peak_kb, r.peak_kb);
+                ok = ok && r.ok;
+            }
+            double dd = median(dds), run = median(runs);
+            double rate = persons / run, ratio = run / dd, peak = peak_kb / 1024.0;
+            bool met = ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
             all_met = all_met && met;
-            std::printf("%9ld %-6s %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons, path == 1 ? "1" : "5/132",
-                        r.seconds, dd, rate, peak, ratio, !r.ok ? "FAILED" : met ? "" : "below target");
+            std::printf("%9ld %-6s %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons, path == 1 ? "1" : "5/132", run,
+                        dd, rate, peak, ratio, !ok ? "FAILED" : met ? "" : "below target");
             std::fflush(stdout);
         }
         fs::remove(source);
