@@ -100,6 +100,8 @@ void end_load() {
 // reads the whole work table first, the record loop starts while the load
 // goes on; the number of lines is counted from the source beforehand.
 void fill_work_table() {
+    const std::string source = resolve_path(G.READTHIS);
+    LinesCountBehind* counting = G.ZIPACTIVE ? nullptr : lines_count_start(source);  // while the tables are made
     WORKBOX("    Creating work file.    ");
     CREATEIT();
     CLOSETABLES();
@@ -107,8 +109,7 @@ void fill_work_table() {
     flush_screen();
     set_color(G.OLDCOLOR);
     Table* work = tbl_open("MRT.DBF");
-    const std::string source = resolve_path(G.READTHIS);
-    if (G.ZIPACTIVE) {
+    if (!counting) {
         lines_import(work, source);
         G.TOTLINES = tbl_count(work);
         CLOSETABLES();
@@ -117,7 +118,8 @@ void fill_work_table() {
     delete g_load_feed;
     g_load_feed = new TableFeed;
     g_load = lines_import_start(work, source, g_load_feed);
-    G.TOTLINES = lines_count(source);
+    G.TOTLINES = lines_count_finish(counting);
+    if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
 }
 
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }

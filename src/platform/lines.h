@@ -46,6 +46,13 @@ long lines_import_finish(LinesImportBehind* job, bool stop);
 // memory), found without storing them.
 long lines_count(const std::string& text_path);
 long lines_count_bytes(std::string_view data);
+// The count on a helper thread, begun ahead of other work;
+// lines_count_finish waits for it and gives -1 when the file could not be
+// read there (nothing is reported: the program's own access to the file
+// meets the failure).
+struct LinesCountBehind;
+LinesCountBehind* lines_count_start(const std::string& text_path);
+long lines_count_finish(LinesCountBehind* job);
 
 // Writes the table file `table_path` to `text_path`.
 void lines_export_fixed(const std::string& table_path, const std::string& text_path);

@@ -1,13 +1,17 @@
 // The number of records the line import makes of a text file, found without
 // storing any: the same byte rules, 16 bytes at a time where no NUL or
 // Ctrl-Z stands among them.
+#include <signal.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "platform/blockbuf.h"
+#include "platform/failure.h"
 #include "platform/lines.h"
 #include "platform/table_io.h"
 
@@ -170,4 +174,34 @@ long lines_count(const std::string& text_path) {
     }
     tio_close(fd);
     return c.total();
+}
+
+struct LinesCountBehind {
+    long result = -1;
+    std::thread thread;
+};
+
+LinesCountBehind* lines_count_start(const std::string& text_path) {
+    auto* job = new LinesCountBehind;
+    // The helper takes no signals: they stay with the program's thread.
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &old);
+    job->thread = std::thread([job, text_path] {
+        FAIL_ON_HELPER_THREAD();
+        try {
+            job->result = lines_count(text_path);
+        } catch (const HelperFailure&) {
+            job->result = -1;  // the program's thread meets the failure itself
+        }
+    });
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return job;
+}
+
+long lines_count_finish(LinesCountBehind* job) {
+    job->thread.join();
+    long result = job->result;
+    delete job;
+    return result;
 }
