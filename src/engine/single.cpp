@@ -1,5 +1,8 @@
 #include "engine/single.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/state.h"
 #include "engine/listing.h"
 #include "engine/numtext.h"
@@ -56,24 +59,53 @@ void page_fit() {
     if (G.NAMECTR <= 60 && G.LINECTR + G.NAMECTR > 60) new_page();
 }
 
-// The lines of a person are built into these strings, whose room is reused.
-std::string g_main_line;
-std::string g_cont_line;
+// A printed line built in place: texts put one after another, cut at the
+// room of the buffer (wider than any line of the layout).
+struct LineText {
+    char text[320];
+    size_t n = 0;
+    void put(std::string_view part) {
+        size_t k = std::min(part.size(), sizeof text - n);
+        std::memcpy(text + n, part.data(), k);
+        n += k;
+    }
+    void blanks(size_t count) {
+        size_t k = std::min(count, sizeof text - n);
+        std::memset(text + n, ' ', k);
+        n += k;
+    }
+    std::string_view view() const { return {text, n}; }
+};
 
-void main_line_into(std::string& line, int type132) {
+void main_line_into(LineText& line, int type132) {
     const SingleWidth& w = width_of(type132);
-    line.clear();
-    line.append(G.CNAME, 0, w.name).append(" ").append(G.SS);
-    line.append("  (").append(G.BPLAC).append(") ").append(G.BDATE);
-    line.append("  (").append(G.DPLAC).append(") ").append(G.DDATE);
-    line.append(" (").append(NUMTEXT_FAST(G.AGELSTBD, 2).view()).append(") ");
-    line.append(NOTEENTRY(G.NOTEA, 1), 0, w.entry).append("   ").append(NOTEENTRY(G.NOTEB, 1), 0, w.entry);
+    line.n = 0;
+    line.put(std::string_view(G.CNAME).substr(0, w.name));
+    line.put(" ");
+    line.put(G.SS);
+    line.put("  (");
+    line.put(G.BPLAC);
+    line.put(") ");
+    line.put(G.BDATE);
+    line.put("  (");
+    line.put(G.DPLAC);
+    line.put(") ");
+    line.put(G.DDATE);
+    line.put(" (");
+    line.put(NUMTEXT_FAST(G.AGELSTBD, 2).view());
+    line.put(") ");
+    line.put(std::string_view(NOTEENTRY(G.NOTEA, 1)).substr(0, w.entry));
+    line.put("   ");
+    line.put(std::string_view(NOTEENTRY(G.NOTEB, 1)).substr(0, w.entry));
 }
 
-void cont_line_into(std::string& line, int type132, std::string_view residence, std::string_view benefit) {
+void cont_line_into(LineText& line, int type132, std::string_view residence, std::string_view benefit) {
     const SingleWidth& w = width_of(type132);
-    line.assign(w.cont_blanks, ' ').append(" ");
-    line.append(residence.substr(0, w.entry)).append("   ").append(benefit.substr(0, w.entry));
+    line.n = 0;
+    line.blanks(w.cont_blanks + 1);
+    line.put(residence.substr(0, w.entry));
+    line.put("   ");
+    line.put(benefit.substr(0, w.entry));
 }
 
 void person_lines() {
@@ -82,13 +114,14 @@ void person_lines() {
         return;
     }
     static const std::string no_residence(37, ' ');
-    main_line_into(g_main_line, G.TYPE132);
-    REPORT_LINE(g_main_line);
+    LineText line;
+    main_line_into(line, G.TYPE132);
+    REPORT_LINE(line.view());
     G.LINECTR += 1;
     for (size_t x = 2; !ISBLANK(NOTEENTRY(G.NOTEA, x)) || !ISBLANK(NOTEENTRY(G.NOTEB, x)); ++x) {
         const std::string& a = NOTEENTRY(G.NOTEA, x);
-        cont_line_into(g_cont_line, G.TYPE132, ISBLANK(a) ? no_residence : a, NOTEENTRY(G.NOTEB, x));
-        REPORT_LINE(g_cont_line);
+        cont_line_into(line, G.TYPE132, ISBLANK(a) ? no_residence : a, NOTEENTRY(G.NOTEB, x));
+        REPORT_LINE(line.view());
         G.LINECTR += 1;
         if (G.LINECTR > 60) new_page();
     }
@@ -102,17 +135,15 @@ void HDR132() { print_header(WIDTH132); }
 void HDR() { print_header(WIDTH160); }
 
 std::string SINGLEMAIN(int type132) {
-    std::string line;
-    line.reserve(160);
+    LineText line;
     main_line_into(line, type132);
-    return line;
+    return std::string(line.view());
 }
 
 std::string SINGLECONT(int type132, std::string_view residence, std::string_view benefit) {
-    std::string line;
-    line.reserve(160);
+    LineText line;
     cont_line_into(line, type132, residence, benefit);
-    return line;
+    return std::string(line.view());
 }
 
 void MRT1() {
