@@ -146,16 +146,6 @@ void tio_rename(const std::string& from, const std::string& to) {
     if (::rename(resolve_path(from).c_str(), resolve_path(to).c_str()) != 0) fail_io("Rename error", from, errno);
 }
 
-void tio_sync_dir(const std::string& path) {
-    std::string real = resolve_path(path);
-    auto slash = real.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : real.substr(0, slash + 1);
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;  // best effort: the rename itself has happened
-    ::fsync(fd);
-    ::close(fd);
-}
-
 void tio_writer_open(TioWriter& w, const std::string& path) {
     w.path = path;
     w.fd = tio_create(path);

@@ -40,8 +40,6 @@ void tio_reserve(int fd, int64_t off, int64_t n);
 void tio_sync(int fd, const std::string& path);
 
 void tio_rename(const std::string& from, const std::string& to);
-// Makes a rename in the directory of `path` durable.
-void tio_sync_dir(const std::string& path);
 
 // A buffered sequential writer for text and index files.
 struct TioWriter {

@@ -110,8 +110,9 @@ void write_index_file(const std::string& path, const IndexStamp& stamp, const st
     tio_writer_flush(w);
     put_le64(head + 32, h.h);
     tio_write_at(w.fd, head, HEAD, 0, tmp);
-    // Whole on disk before it replaces the old index.
-    tio_writer_close(w, true);
+    // Whole before it replaces the old index. It need not be on the disk
+    // first: an index is checked against its table and its own hash when it
+    // is read, and one that a power cut left short is built again.
+    tio_writer_close(w, false);
     tio_rename(tmp, path);
-    tio_sync_dir(path);
 }
