@@ -85,6 +85,7 @@ bool ask_pause() {
 // record loop: the loop reads each line once the load has written it.
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
+LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -101,7 +102,8 @@ void end_load() {
 // goes on; the number of lines is counted from the source beforehand.
 void fill_work_table() {
     const std::string source = resolve_path(G.READTHIS);
-    LinesCountBehind* counting = G.ZIPACTIVE ? nullptr : lines_count_start(source);  // while the tables are made
+    if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
+    g_counting = G.ZIPACTIVE ? nullptr : lines_count_start(source);  // while the tables are made
     WORKBOX("    Creating work file.    ");
     CREATEIT();
     CLOSETABLES();
@@ -109,7 +111,7 @@ void fill_work_table() {
     flush_screen();
     set_color(G.OLDCOLOR);
     Table* work = tbl_open("MRT.DBF");
-    if (!counting) {
+    if (!g_counting) {
         lines_import(work, source);
         G.TOTLINES = tbl_count(work);
         CLOSETABLES();
@@ -118,7 +120,8 @@ void fill_work_table() {
     delete g_load_feed;
     g_load_feed = new TableFeed;
     g_load = lines_import_start(work, source, g_load_feed);
-    G.TOTLINES = lines_count_finish(counting);
+    G.TOTLINES = lines_count_finish(g_counting);
+    g_counting = nullptr;
     if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
 }
 

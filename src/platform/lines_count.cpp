@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -176,32 +179,52 @@ long lines_count(const std::string& text_path) {
     return c.total();
 }
 
+namespace {
+// The result of a count on a helper, shared with the program's thread: the
+// helper may outlive a run that ended early, so it is not waited for then.
+struct CountResult {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+    long lines = -1;
+};
+}  // namespace
+
 struct LinesCountBehind {
-    long result = -1;
-    std::thread thread;
+    std::shared_ptr<CountResult> result;
 };
 
 LinesCountBehind* lines_count_start(const std::string& text_path) {
-    auto* job = new LinesCountBehind;
+    auto* job = new LinesCountBehind{std::make_shared<CountResult>()};
     // The helper takes no signals: they stay with the program's thread.
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, &old);
-    job->thread = std::thread([job, text_path] {
+    std::thread([result = job->result, text_path] {
         FAIL_ON_HELPER_THREAD();
+        long lines = -1;  // the program's thread meets a failure itself
         try {
-            job->result = lines_count(text_path);
+            lines = lines_count(text_path);
         } catch (const HelperFailure&) {
-            job->result = -1;  // the program's thread meets the failure itself
         }
-    });
+        {
+            std::lock_guard<std::mutex> hold(result->lock);
+            result->lines = lines;
+            result->done = true;
+        }
+        result->changed.notify_all();
+    }).detach();
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return job;
 }
 
 long lines_count_finish(LinesCountBehind* job) {
-    job->thread.join();
-    long result = job->result;
+    long lines;
+    {
+        std::unique_lock<std::mutex> hold(job->result->lock);
+        job->result->changed.wait(hold, [job] { return job->result->done; });
+        lines = job->result->lines;
+    }
     delete job;
-    return result;
+    return lines;
 }

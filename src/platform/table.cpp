@@ -52,6 +52,7 @@ struct BlockReader {
     size_t record_length = 0;
     std::atomic<bool> stop_waiting{false};
     bool feed_failed = false;  // the filling failed before the block was there
+    long got = 0;    // records read
     int error = 0;   // as tio_try_read_at gives it
     std::thread thread;
 };
@@ -145,13 +146,18 @@ void reader_loop(BlockReader* rd) {
         size_t size = rd->size;
         hold.unlock();
         bool feed_failed = false;
+        long got = rd->last - rd->first + 1;
         if (rd->feed) {
-            long have = wait_feed(rd->feed, rd->last, feed_failed, &rd->stop_waiting);
-            if (have < rd->last) size = have >= rd->first ? size_t(have - rd->first + 1) * rd->record_length : 0;
+            // A table being filled: the records written from the first one
+            // on, as soon as there is one (none when the filling ended first).
+            long have = wait_feed(rd->feed, rd->first, feed_failed, &rd->stop_waiting);
+            got = std::clamp(std::min(have, rd->last) - rd->first + 1, 0L, got);
+            size = size_t(got) * rd->record_length;
         }
         int err = feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
         hold.lock();
         rd->feed_failed = feed_failed;
+        rd->got = got;
         rd->error = err;
         rd->busy = false;
         rd->changed.notify_all();
@@ -160,7 +166,7 @@ void reader_loop(BlockReader* rd) {
 
 // Waits until the reader is idle; returns the first record of the block it
 // read ahead (0 for none) with its error, and forgets both.
-long wait_read_ahead(Table* t, int& err, bool& feed_failed) {
+long wait_read_ahead(Table* t, int& err, bool& feed_failed, long* got = nullptr) {
     BlockReader* rd = t->reader;
     err = 0;
     feed_failed = false;
@@ -170,6 +176,7 @@ long wait_read_ahead(Table* t, int& err, bool& feed_failed) {
     long first = rd->first;
     std::swap(err, rd->error);
     std::swap(feed_failed, rd->feed_failed);
+    if (got) *got = rd->got;
     rd->first = 0;
     return first;
 }
@@ -192,16 +199,17 @@ void adopt_feed_end(Table* t) {
 }
 
 // Makes the block read ahead the loaded one when it is the block starting
-// at record `first`; false when it is not there (another block's read is
-// dropped, with its error).
-bool take_read_ahead(Table* t, long first) {
+// at record `first`, and returns its records; -1 when it is not there
+// (another block's read is dropped, with its error).
+long take_read_ahead(Table* t, long first) {
     int err = 0;
     bool feed_failed = false;
-    if (wait_read_ahead(t, err, feed_failed) != first) return false;
+    long got = 0;
+    if (wait_read_ahead(t, err, feed_failed, &got) != first) return -1;
     if (feed_failed) fail_feed(t);
     if (err != 0) tio_fail_read(t->path, err);
     std::swap(t->block, t->spare);
-    return true;
+    return got;
 }
 
 // Starts the read of the block starting at record `first`, if there is one.
@@ -290,32 +298,38 @@ void flush_block(Table* t) {
     if (t->feed_out) announce(t->feed_out, t->block_first + t->block_n - 1);
 }
 
-// Loads the block holding record r (1..count).
+// Loads the block holding record r (1..count). The blocks of a table
+// being filled start where the loaded records end, and hold the records
+// written so far.
 void load_block(Table* t, long r) {
-    if (t->block_first != 0 && r >= t->block_first && r < t->block_first + t->per_block) return;
-    long first = ((r - 1) / t->per_block) * t->per_block + 1;
+    const bool followed = t->feed_in != nullptr;
+    if (t->block_first != 0 && r >= t->block_first && r < t->block_first + (followed ? t->block_n : t->per_block))
+        return;
+    long first = followed ? r : ((r - 1) / t->per_block) * t->per_block + 1;
     flush_block(t);
     long n = std::min(t->per_block, t->count - first + 1);
-    if (n > 0 && !(t->read_ahead && take_read_ahead(t, first))) {
-        if (t->feed_in) {
+    long got = n > 0 && t->read_ahead ? take_read_ahead(t, first) : -1;
+    if (got >= 0) {
+        n = std::min(n, got);
+    } else if (n > 0) {
+        if (followed) {
             bool failed = false;
-            long have = wait_feed(t->feed_in, first + n - 1, failed);
+            long have = wait_feed(t->feed_in, first, failed);
             if (failed) fail_feed(t);
-            t->feed_known = std::max(t->feed_known, have);
             n = std::min(n, have - first + 1);
         }
         if (n > 0)
             tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
                         t->path);
     }
-    if (t->feed_in) {
+    if (followed) {
         adopt_feed_end(t);
         n = std::min(n, t->count - first + 1);
         t->feed_known = std::max(t->feed_known, first + n - 1);
     }
     t->block_first = first;
     t->block_n = std::max(n, 0L);
-    if (t->read_ahead) start_read_ahead(t, first + t->per_block);
+    if (t->read_ahead) start_read_ahead(t, followed ? first + t->block_n : first + t->per_block);
 }
 
 // The bytes of record r, loaded.
@@ -375,6 +389,7 @@ Table* open_table(const std::string& path, bool writable) {
     t->count = std::min(present, long(t->hdr.record_count));
     if (writable) repair_on_open(t, size);
     t->per_block = std::max<long>(1, long(TABLE_BLOCK_BYTES / t->hdr.record_length));
+    t->fill_limit = t->per_block;
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->recno = 1;
     g_open.push_back(t);
@@ -494,11 +509,20 @@ void tbl_prev(Table* t) {
 char* tbl_append_open(Table* t) {
     require_writable(t);
     if (char* rec = append_open_in_block(t)) return rec;
-    // Bring in the block the new record belongs to (its earlier records).
     long r = t->count + 1;
+    if (t->write_behind) {
+        // Streamed: every record before it is written or handed to the
+        // writer; the next block starts with the new record.
+        const bool handed = t->block_dirty;
+        flush_block_behind(t);
+        t->block_first = r;
+        t->block_n = 0;
+        if (handed) t->fill_limit = std::min(t->per_block, t->fill_limit * 2);
+        return append_open_in_block(t);
+    }
+    // Bring in the block the new record belongs to (its earlier records).
     long first = ((r - 1) / t->per_block) * t->per_block + 1;
-    if (t->write_behind) flush_block_behind(t);
-    else flush_block(t);
+    flush_block(t);
     long n = r - first;
     if (n > 0) {
         wait_writes(t);
@@ -518,6 +542,7 @@ void tbl_stream_appends(Table* t) {
     t->block_first = 0;
     t->block_n = 0;
     t->per_block = std::max<long>(1, long(STREAM_BLOCK_BYTES / t->hdr.record_length));
+    t->fill_limit = std::clamp<long>(long(STREAM_FIRST_BLOCK_BYTES / t->hdr.record_length), 1, t->per_block);
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->write_behind = true;
 }
@@ -527,6 +552,7 @@ void tbl_stream_reads(Table* t) {
     t->block_first = 0;
     t->block_n = 0;
     t->per_block = std::max<long>(1, long(STREAM_BLOCK_BYTES / t->hdr.record_length));
+    t->fill_limit = t->per_block;
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->read_ahead = true;
 }

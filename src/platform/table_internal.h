@@ -11,6 +11,9 @@
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
 constexpr size_t STREAM_BLOCK_BYTES = 2 * 1024 * 1024;  // the same for a streamed table (tbl_stream_*)
+// The first blocks of streamed appends are smaller, doubling up to the full
+// size, so that a reader following the table gets its first records soon.
+constexpr size_t STREAM_FIRST_BLOCK_BYTES = 64 * 1024;
 // Bytes after the last record slot of a block that a writer may overrun
 // (the fast path of the line import stores 64 bytes at a time).
 constexpr size_t TABLE_BLOCK_SLACK = 64;
@@ -35,6 +38,7 @@ struct Table {
     // from block_first on.
     BlockBuffer block;
     long per_block = 1;
+    long fill_limit = 1;   // records a block takes before it is written (at most per_block)
     long block_first = 0;  // 0: nothing loaded
     long block_n = 0;
     bool block_dirty = false;
@@ -58,7 +62,7 @@ struct Table {
 // in the loaded block of a writable table, else nullptr.
 inline char* append_slot_in_block(Table* t) {
     long r = t->count + 1;
-    if (!t->writable || t->block_first == 0 || r < t->block_first || r >= t->block_first + t->per_block)
+    if (!t->writable || t->block_first == 0 || r < t->block_first || r >= t->block_first + t->fill_limit)
         return nullptr;
     return t->block.data() + size_t(r - t->block_first) * t->hdr.record_length;
 }
