@@ -315,10 +315,10 @@ long lines_import(Table* t, const std::string& text_path) {
 }
 
 struct LinesImportBehind {
-    Table* table;
-    int fd;
+    Table* table = nullptr;
+    int fd = -1;
     std::string path;
-    TableFeed* feed;
+    TableFeed* feed = nullptr;
     std::atomic<bool> stop{false};
     long added = 0;
     std::string failure;
@@ -326,7 +326,11 @@ struct LinesImportBehind {
 };
 
 LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed) {
-    auto* job = new LinesImportBehind{t, tio_open_read(text_path), text_path, feed};
+    auto* job = new LinesImportBehind;
+    job->table = t;
+    job->fd = tio_open_read(text_path);
+    job->path = text_path;
+    job->feed = feed;
     tbl_feed_from(t, feed);
     // The helper takes no signals: they stay with the program's thread.
     sigset_t all, old;
