@@ -1,7 +1,5 @@
 #include "platform/pdfprint.h"
 
-#include <cairo-pdf.h>
-#include <cairo.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/cairo_lib.h"
 #include "platform/cp437.h"
 #include "platform/failure.h"
 
@@ -165,17 +164,17 @@ std::string temp_pattern(const std::string& final_path) {
 }
 
 void set_up_font(PdfJob* job) {
-    cairo_select_font_face(job->cr, PDF_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_set_font_options(job->cr, options);
-    cairo_font_options_destroy(options);
-    cairo_set_font_size(job->cr, 100);
+    cairo_lib()->select_font_face(job->cr, PDF_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_lib()->font_options_create();
+    cairo_lib()->font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_lib()->font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_lib()->set_font_options(job->cr, options);
+    cairo_lib()->font_options_destroy(options);
+    cairo_lib()->set_font_size(job->cr, 100);
     cairo_text_extents_t extents;
-    cairo_text_extents(job->cr, "M", &extents);
+    cairo_lib()->text_extents(job->cr, "M", &extents);
     if (extents.x_advance > 0) job->unit_advance = extents.x_advance / 100;
-    cairo_set_source_rgb(job->cr, 0, 0, 0);
+    cairo_lib()->set_source_rgb(job->cr, 0, 0, 0);
 }
 
 void draw_sheet(PdfJob* job, const PdfSheet& sheet) {
@@ -183,11 +182,11 @@ void draw_sheet(PdfJob* job, const PdfSheet& sheet) {
     for (const PdfRun& run : sheet.runs) {
         // The font is scaled so that one character fills one column of the
         // pitch: 12 points at pica down to 6 points at condensed elite.
-        cairo_set_font_size(job->cr, run.advance / job->unit_advance);
-        cairo_move_to(job->cr, PDF_LEFT_EDGE + run.x, PDF_TOP_EDGE + run.line * PDF_LINE_HEIGHT + BASELINE);
-        cairo_show_text(job->cr, run.text.c_str());
+        cairo_lib()->set_font_size(job->cr, run.advance / job->unit_advance);
+        cairo_lib()->move_to(job->cr, PDF_LEFT_EDGE + run.x, PDF_TOP_EDGE + run.line * PDF_LINE_HEIGHT + BASELINE);
+        cairo_lib()->show_text(job->cr, run.text.c_str());
     }
-    cairo_show_page(job->cr);
+    cairo_lib()->show_page(job->cr);
     ++job->pages;
 }
 
@@ -215,11 +214,11 @@ void untrack_unfinished(const std::string& temp) { std::erase(g_unfinished, temp
 
 // Closes the PDF and the file; the error number of the first failure, or 0.
 int close_pdf(PdfJob* job) {
-    cairo_status_t status = cairo_status(job->cr);
-    cairo_destroy(job->cr);
-    cairo_surface_finish(job->surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(job->surface);
-    cairo_surface_destroy(job->surface);
+    cairo_status_t status = cairo_lib()->status(job->cr);
+    cairo_lib()->destroy(job->cr);
+    cairo_lib()->surface_finish(job->surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_lib()->surface_status(job->surface);
+    cairo_lib()->surface_destroy(job->surface);
     int err = job->write_errno;
     if (err == 0 && ::fsync(job->fd) != 0) err = errno;
     if (::close(job->fd) != 0 && err == 0) err = errno;
@@ -237,6 +236,7 @@ bool PDF_TARGET(const std::string& target) {
 }
 
 bool PDF_READY(const std::string& final_path) {
+    if (!cairo_lib()) return false;  // no library to draw the pages with
     struct stat st;
     if (::stat(final_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string dir = folder_of(final_path);
@@ -244,6 +244,7 @@ bool PDF_READY(const std::string& final_path) {
 }
 
 PdfJob* PDF_BEGIN(const std::string& final_path) {
+    if (!cairo_lib()) FAIL("PDF printing needs the library libcairo.so.2");
     PdfJob* job = new PdfJob;
     job->final_path = final_path;
     for (;;) {
@@ -266,8 +267,8 @@ PdfJob* PDF_BEGIN(const std::string& final_path) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(job->fd, 0666 & ~mask);
-    job->surface = cairo_pdf_surface_create_for_stream(write_to_job, job, PDF_PAGE_WIDTH, PDF_PAGE_HEIGHT);
-    job->cr = cairo_create(job->surface);
+    job->surface = cairo_lib()->pdf_surface_create_for_stream(write_to_job, job, PDF_PAGE_WIDTH, PDF_PAGE_HEIGHT);
+    job->cr = cairo_lib()->create(job->surface);
     set_up_font(job);
     return job;
 }

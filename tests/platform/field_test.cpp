@@ -22,7 +22,6 @@ protected:
         field_status(true);
     }
 };
-std::vector<int> text_keys(const std::string& s) { return std::vector<int>(s.begin(), s.end()); }
 }  // namespace
 
 TEST_F(FieldEdit, TypingOverwritesAndEnterKeeps) {

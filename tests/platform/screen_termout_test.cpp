@@ -57,8 +57,11 @@ TEST(TermOut, ControlCodesGoOutAsGlyphs) {
     headless_reset();
     for (int c = 0; c < 32; ++c) put_char(0, c, static_cast<uint8_t>(c));
     std::string out = render_rows(screen_cells(), 0, true);
-    for (char c = 1; c < 32; ++c)
-        if (c != '\r' && c != '\n' && c != 0x1b) EXPECT_EQ(out.find(c), std::string::npos) << int(c);
+    for (char c = 1; c < 32; ++c) {
+        if (c != '\r' && c != '\n' && c != 0x1b) {
+            EXPECT_EQ(out.find(c), std::string::npos) << int(c);
+        }
+    }
     EXPECT_EQ(out.find('\x1b', 0), 0u);
     EXPECT_NE(out.find("►◄↕‼¶§▬↨↑↓→←"), std::string::npos);
 }
