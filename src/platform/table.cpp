@@ -193,9 +193,12 @@ long wait_read_ahead(Table* t, int& err, bool& feed_failed, long* got = nullptr)
 }
 
 // A followed table whose filling has ended has at most the records it got.
+// (One whose filling failed keeps its count, so that reading on past what
+// was written reports the failure.)
 void adopt_feed_end(Table* t) {
     std::lock_guard<std::mutex> hold(t->feed_in->lock);
-    if (t->feed_in->ended && t->feed_in->written < t->count) t->count = t->feed_in->written;
+    if (t->feed_in->ended && t->feed_in->failure.empty() && t->feed_in->written < t->count)
+        t->count = t->feed_in->written;
 }
 
 // Makes the block read ahead the loaded one when it is the block starting
