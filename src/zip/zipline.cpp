@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 // Characters from..from+width-1 (0-based) of the line, blank-padded to width.
@@ -17,7 +20,27 @@ std::string field(std::string_view line, size_t from, size_t width) {
 }
 }  // namespace
 
-bool is_zip_line(std::string_view line) { return line.find("Zip Code:") != std::string_view::npos; }
+bool is_zip_line(std::string_view line) {
+    // Only places where 'Z' stands before 'i' are compared: the locality
+    // lines are in capitals.
+    const char* p = line.data();
+    const size_t n = line.size();
+    constexpr std::string_view MARK = "Zip Code:";
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 17 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('Z')), _mm_cmpeq_epi8(w, _mm_set1_epi8('i')))));
+        for (; mask != 0; mask &= mask - 1) {
+            const size_t at = i + size_t(__builtin_ctz(mask));
+            if (line.substr(at).starts_with(MARK)) return true;
+        }
+    }
+#endif
+    return line.substr(i).find(MARK) != std::string_view::npos;
+}
 
 std::string zip_of_line(std::string_view line) {
     size_t colon = line.find(':');

@@ -9,6 +9,7 @@
 #include "platform/keycodes.h"
 #include "platform/keys.h"
 #include "platform/table.h"
+#include "platform/table_stepping.h"
 #include "platform/terminal.h"
 #include "platform/zipindex.h"
 #include "reports/endprint.h"
@@ -26,7 +27,7 @@ struct Pass {
 
 // Moves the work table one line on and counts the line passed.
 void pass_line(Pass& p) {
-    tbl_next(p.work);
+    tbl_skip_inline(p.work, 1);
     ++p.c.ENTRYPROC;
     --p.c.ENTRY2PROC;
 }
@@ -50,8 +51,8 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
     NEWZIP.copy(key_text, ZIP_WIDTH);
     const std::string_view key(key_text, ZIP_KEY_WIDTH);
     const std::string_view NEWDESC = key.substr(ZIP_WIDTH);
-    while (!tbl_eof(p.work) && is_cont_line(tbl_view(p.work, 0))) {
-        copy_desc(tbl_view(p.work, 0), key_text + ZIP_WIDTH);
+    while (!tbl_eof_inline(p.work) && is_cont_line(tbl_view_first(p.work))) {
+        copy_desc(tbl_view_first(p.work), key_text + ZIP_WIDTH);
         if (!zipseen_has(p.seen, key)) {
             if (!zipdb_seek(p.zips, key)) {
                 ++p.c.ZIPADD;
@@ -74,6 +75,7 @@ ZipCounts zip_pass() {
     Pass p;
     zipseen_init(p.seen);
     p.work = tbl_open_read("MRT.DBF");
+    tbl_stream_reads(p.work);  // read from start to end
     p.zips = zipdb_open(true);
     p.c.CURRZCTR = zipdb_count(p.zips);
     p.c.ZTOVERIFY = tbl_count(p.work);
@@ -83,8 +85,8 @@ ZipCounts zip_pass() {
     draw_zip_box(p.c);
 
     long next_look = ZIP_LOOK_EVERY;
-    while (!tbl_eof(p.work) && last_key() != ESC) {
-        std::string_view line = tbl_view(p.work, 0);
+    while (!tbl_eof_inline(p.work) && last_key() != ESC) {
+        std::string_view line = tbl_view_first(p.work);
         if (is_zip_line(line)) {
             std::string NEWZIP = zip_of_line(line);
             pass_line(p);

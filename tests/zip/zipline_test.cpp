@@ -24,6 +24,13 @@ TEST(ZipLine, RecognisesZipLinesOnlyWhenWrittenExactly) {
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_zip_line(pad60(c.line)), c.zip) << c.line;
+    // Wherever it stands in the line, across the line's 16-byte groups.
+    for (size_t lead = 0; lead + 9 <= 60; ++lead) {
+        const std::string lead_text(lead, 'Z');
+        EXPECT_TRUE(is_zip_line(pad60(lead_text + "Zip Code:"))) << lead;
+        EXPECT_FALSE(is_zip_line(pad60(lead_text + "Zip Code"))) << lead;
+        EXPECT_TRUE(is_zip_line(lead_text + "Zip Code:")) << lead;  // not padded
+    }
 }
 
 TEST(ZipLine, ZipBeginsTwoPositionsAfterTheFirstColon) {
