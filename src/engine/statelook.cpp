@@ -51,6 +51,20 @@ constexpr StateEntry STATES[] = {
 };
 constexpr size_t STATE_COUNT = sizeof(STATES) / sizeof(STATES[0]);
 
+// Every text has three characters or more (the look-up compares the first
+// three before the rest).
+constexpr bool texts_of_three_or_more() {
+    auto length = [](const char* text) {
+        size_t n = 0;
+        while (text[n] != 0) ++n;
+        return n;
+    };
+    for (const StateEntry& e : STATES)
+        if (length(e.text) < 3 || (e.also && length(e.also) < 3)) return false;
+    return true;
+}
+static_assert(texts_of_three_or_more());
+
 // Every text searched for, the second texts included, grouped by first
 // character, so one pass over the line finds all entries that occur in it.
 // Texts in a group are tested on their second character before the rest.
@@ -93,9 +107,15 @@ const NeedleTable& needle_table() {
 }
 
 // No text ends in a blank: the line's trailing blanks hold no match. The
-// blank padding of a work line is stepped over eight bytes at a time.
+// blank padding of a work line is stepped over 16 bytes at a time.
 std::string_view trim_right(std::string_view line) {
     size_t n = line.size();
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (n >= 16 && _mm_movemask_epi8(_mm_cmpeq_epi8(
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)), blanks)) == 0xFFFF)
+        n -= 16;
+#endif
     while (n >= 8 && std::memcmp(line.data() + n - 8, "        ", 8) == 0) n -= 8;
     while (n > 0 && line[n - 1] == ' ') --n;
     return line.substr(0, n);
@@ -121,8 +141,10 @@ std::string_view STATECODE(std::string_view line) {
         if (!(table.pairs[pair >> 6] >> (pair & 63) & 1)) return;
         for (const Needle& needle : table.by_first[c]) {
             const size_t len = needle.text.size();
-            if (len > room || p[i + 1] != needle.text[1]) continue;  // every text has two characters or more
-            if (std::memcmp(p + i + 2, needle.text.data() + 2, len - 2) != 0) continue;
+            // Every text has three characters or more; the third is
+            // compared before the rest.
+            if (len > room || p[i + 1] != needle.text[1] || p[i + 2] != needle.text[2]) continue;
+            if (std::memcmp(p + i + 3, needle.text.data() + 3, len - 3) != 0) continue;
             (needle.second ? found_also : found) |= uint64_t(1) << needle.entry;
         }
     };
