@@ -195,21 +195,3 @@ void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks) {
     else scan_marked(count, wide_blanks);
     if (count != NoteCount::None && G.NAMECTR > 4) G.NAMECTR -= 2;
 }
-
-const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n) {
-    return n >= 1 && n <= list.size() ? list[n - 1] : ONE_BLANK;
-}
-
-bool ISBLANK(std::string_view text) {
-    // Eight blanks at a time: the list entries are mostly blank padding.
-    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        if (word != BLANKS8) return false;
-    }
-    for (; i < text.size(); ++i)
-        if (text[i] != ' ') return false;
-    return true;
-}

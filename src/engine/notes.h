@@ -1,6 +1,8 @@
 // The note lines of a person (line 9 of the block on): zip codes and
 // localities of the death residence and the death benefit.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +43,24 @@ enum class NoteCount { None, Localities, Lines };
 // that stopped the scan (or past the end of the table).
 void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks = false);
 
-// Entry n (from 1) of a locality list; " " for entries never set.
-const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n);
+// Entry n (from 1) of a locality list; " " for entries never set. (Inline,
+// as the next one: the layouts call them for every entry they print.)
+inline const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n) {
+    static const std::string never_set = " ";
+    return n >= 1 && n <= list.size() ? list[n - 1] : never_set;
+}
 
 // True when the text holds nothing but blanks.
-bool ISBLANK(std::string_view text);
+inline bool ISBLANK(std::string_view text) {
+    // Eight blanks at a time: the list entries are mostly blank padding.
+    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word != BLANKS8) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (text[i] != ' ') return false;
+    return true;
+}

@@ -37,6 +37,7 @@ Device g_device;
 bool g_printer_on = false;
 bool g_screen_copy = true;
 int g_margin = 0;
+std::string g_line_start = "\r\n";  // CR LF and the margin's blanks, before each report line
 std::string g_buffer;
 
 size_t flush_size();
@@ -336,14 +337,17 @@ void SCREEN_COPY_ON() { g_screen_copy = true; }
 void SCREEN_COPY_OFF() { g_screen_copy = false; }
 bool SCREEN_COPY_IS_ON() { return g_screen_copy; }
 
-void SET_MARGIN(int blanks) { g_margin = blanks < 0 ? 0 : blanks; }
+void SET_MARGIN(int blanks) {
+    g_margin = blanks < 0 ? 0 : blanks;
+    g_line_start.assign("\r\n").append(static_cast<size_t>(g_margin), ' ');
+}
 int MARGIN() { return g_margin; }
 
 void REPORT_LINE(std::string_view text) {
     if (!g_screen_copy) {
         // Printer only: the line goes straight into the printer buffer.
         if (!g_printer_on) return;
-        g_buffer.append("\r\n").append(static_cast<size_t>(g_margin), ' ').append(text);
+        g_buffer.append(g_line_start).append(text);
         if (g_buffer.size() >= flush_size()) PRINTER_FLUSH();
         return;
     }
