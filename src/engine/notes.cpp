@@ -7,6 +7,7 @@
 #endif
 
 #include "app/state.h"
+#include "engine/textcopy.h"
 #include "engine/workcursor.h"
 
 namespace {
@@ -49,7 +50,7 @@ inline std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& u
 void set_zip(std::string& zip, std::string_view line) {
     const std::string_view digits = columns(line, 18, 5);
     zip.assign(7, ' ');  // one write of the blanks, then the columns over them
-    std::memcpy(zip.data(), digits.data(), digits.size());
+    copy_text(zip.data(), digits.data(), digits.size());
 }
 
 void scan_split(NoteCount count) {

@@ -6,6 +6,7 @@
 #include "app/state.h"
 #include "engine/notes.h"
 #include "engine/numtext.h"
+#include "engine/textcopy.h"
 #include "platform/failure.h"
 #include "platform/table.h"
 
@@ -27,7 +28,7 @@ struct BytesOut {
     char* end;
     void put(std::string_view text) {
         size_t n = std::min(text.size(), size_t(end - at));
-        std::memcpy(at, text.data(), n);
+        copy_text(at, text.data(), n);
         at += n;
     }
     // A text cut or blank-filled to width.

@@ -8,6 +8,7 @@
 #include "engine/numtext.h"
 #include "engine/notes.h"
 #include "engine/pagehead.h"
+#include "engine/textcopy.h"
 #include "engine/recloop.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
@@ -66,7 +67,7 @@ struct LineText {
     size_t n = 0;
     void put(std::string_view part) {
         size_t k = std::min(part.size(), sizeof text - n);
-        std::memcpy(text + n, part.data(), k);
+        copy_text(text + n, part.data(), k);
         n += k;
     }
     void blanks(size_t count) {
