@@ -111,7 +111,7 @@ void fill_work_table() {
     flush_screen();
     set_color(G.OLDCOLOR);
     Table* work = tbl_open("MRT.DBF");
-    if (!g_counting) {
+    if (G.ZIPACTIVE) {
         lines_import(work, source);
         G.TOTLINES = tbl_count(work);
         CLOSETABLES();
