@@ -7,8 +7,10 @@
 //   path 1  "Continuous" screen listing, fixed-width ASCII file and .DBF file;
 //   path 5  single-line layout with localities at 132 columns into a printer
 //           file, with the same two files.
-// It prints persons per second, the child's peak resident memory and the
-// run's time as a multiple of the copy's. Each pair (copy, run) is timed
+// It prints the run's time (load, extraction and both output files, as the
+// child times MRT4) and the whole child process's time, persons per second
+// through the run, the child's peak resident memory, and the child's time as
+// a multiple of the copy's (both whole processes). Each pair (copy, run) is timed
 // ROUNDS times, one after the other, and the median of each is shown, so
 // that a moment of other load on the machine does not decide the figures.
 //
@@ -46,6 +48,9 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
+// The child leaves the time of its run here, in its work folder.
+constexpr const char* RUN_TIME_FILE = "RUN.TIME";
+
 double time_dd(const std::string& src, const std::string& dst) {
     std::string cmd = "dd if='" + src + "' of='" + dst + "' bs=64K status=none";
     auto t0 = Clock::now();
@@ -73,7 +78,13 @@ int one_run(int path, const std::string& source, long persons) {
     G.ACTION = 3;
     setenv("MRT_PRINTER", (fs::current_path() / "PRINTER.PRN").c_str(), 1);
     script_keys({ENTER});  // "Continuous" on path 1, 132 columns on path 5
+    auto t0 = Clock::now();
     MRT4();
+    const double run_seconds = seconds_since(t0);
+    if (FILE* f = std::fopen(RUN_TIME_FILE, "w")) {
+        std::fprintf(f, "%.9f\n", run_seconds);
+        std::fclose(f);
+    }
     auto text = static_cast<long long>(fs::file_size("OUT.ASC"));
     if (G.PROCREC != persons || text != persons * 132LL + 1 || !fs::exists("OUT.DBF")) {
         std::fprintf(stderr, "path %d: %ld persons, text file %lld bytes\n", path, G.PROCREC, text);
@@ -83,7 +94,8 @@ int one_run(int path, const std::string& source, long persons) {
 }
 
 struct Result {
-    double seconds = 0;
+    double seconds = 0;      // the child process, from its start to its end
+    double run_seconds = 0;  // the run itself, as the child timed it
     long peak_kb = 0;
     bool ok = false;
 };
@@ -105,6 +117,12 @@ Result spawn_run(const char* self, int path, const std::string& source, long per
     r.seconds = seconds_since(t0);
     r.peak_kb = usage.ru_maxrss;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (FILE* f = std::fopen((work / RUN_TIME_FILE).c_str(), "r")) {
+        r.ok = std::fscanf(f, "%lf", &r.run_seconds) == 1 && r.ok;
+        std::fclose(f);
+    } else {
+        r.ok = false;
+    }
     fs::remove_all(work);
     return r;
 }
@@ -131,29 +149,32 @@ int main(int argc, char** argv) {
         return v[v.size() / 2];
     };
     bool all_met = true;
-    std::printf("%9s %-6s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "dd s", "persons/s", "peak MB",
-                "ratio");
+    std::printf("%9s %-6s %8s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "child s", "dd s", "persons/s",
+                "peak MB", "ratio");
     for (long persons : sizes) {
         std::string source = (scratch / "SRC.GED").string();
         gen::write_death_index(source, persons, 1);
         time_dd(source, (scratch / "WARM.GED").string());  // source in the page cache for both sides
         for (int path : {1, 5}) {
-            std::vector<double> dds, runs;
+            std::vector<double> dds, runs, children;
             long peak_kb = 0;
             bool ok = true;
             for (int round = 0; round < ROUNDS; ++round) {
                 dds.push_back(time_dd(source, (scratch / "COPY.GED").string()));
                 Result r = spawn_run(self.c_str(), path, source, persons, scratch / "work");
-                runs.push_back(r.seconds);
+                runs.push_back(r.run_seconds);
+                children.push_back(r.seconds);
                 peak_kb = std::max(peak_kb, r.peak_kb);
                 ok = ok && r.ok;
             }
-            double dd = median(dds), run = median(runs);
-            double rate = persons / run, ratio = run / dd, peak = peak_kb / 1024.0;
+            double dd = median(dds), run = median(runs), child = median(children);
+            // The rate is that of the run; the ratio compares two whole
+            // processes, the run's child and dd, started alike.
+            double rate = persons / run, ratio = child / dd, peak = peak_kb / 1024.0;
             bool met = ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
             all_met = all_met && met;
-            std::printf("%9ld %-6s %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons, path == 1 ? "1" : "5/132", run,
-                        dd, rate, peak, ratio, !ok ? "FAILED" : met ? "" : "below target");
+            std::printf("%9ld %-6s %8.3f %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons, path == 1 ? "1" : "5/132",
+                        run, child, dd, rate, peak, ratio, !ok ? "FAILED" : met ? "" : "below target");
             std::fflush(stdout);
         }
         fs::remove(source);
