@@ -1,7 +1,10 @@
 #include "engine/person.h"
 
+#include <cstring>
+
 #include "app/state.h"
 #include "engine/statelook.h"
+#include "engine/textcopy.h"
 #include "engine/workcursor.h"
 
 namespace {
@@ -77,10 +80,25 @@ namespace {
 // the parts joined, trailing blanks removed, blanks added up to width.
 void make_name(std::string& name, std::string_view lname, std::string_view sep, std::string_view fname,
                size_t width) {
-    name.assign(lname).append(sep).append(fname);
-    size_t end = name.find_last_not_of(' ');
-    name.resize(end == std::string::npos ? 0 : end + 1);
-    if (name.size() < width) name.resize(width, ' ');
+    char text[256];
+    const size_t total = lname.size() + sep.size() + fname.size();
+    if (total > sizeof text || width > sizeof text) {  // longer than any name line: the plain way
+        name.assign(lname).append(sep).append(fname);
+        size_t end = name.find_last_not_of(' ');
+        name.resize(end == std::string::npos ? 0 : end + 1);
+        if (name.size() < width) name.resize(width, ' ');
+        return;
+    }
+    copy_text(text, lname.data(), lname.size());
+    copy_text(text + lname.size(), sep.data(), sep.size());
+    copy_text(text + lname.size() + sep.size(), fname.data(), fname.size());
+    size_t n = total;
+    while (n > 0 && text[n - 1] == ' ') --n;
+    if (n < width) {
+        std::memset(text + n, ' ', width - n);
+        n = width;
+    }
+    name.assign(text, n);
 }
 
 }  // namespace
