@@ -35,7 +35,9 @@ NameViews name_views(std::string_view line) {
     NameViews parts;
     size_t first = line.find('/');
     if (first == std::string_view::npos) return parts;
-    size_t last = line.rfind('/');
+    // The last '/', found from the end by the library's fast search.
+    const void* last_at = memrchr(line.data(), '/', line.size());
+    size_t last = size_t(static_cast<const char*>(last_at) - line.data());
     if (first >= 8) parts.fname = line.substr(7, first - 7);
     if (last > first) parts.lname = line.substr(first + 1, last - first - 1);
     return parts;
@@ -44,7 +46,10 @@ NameViews name_views(std::string_view line) {
 // The date text of a DATE line, built into `out` (its room is reused).
 void date_into(std::string& out, std::string_view line) {
     std::string_view date = trim(columns(line, 8, 11));
-    out.assign(11 - date.size(), ' ').append(date);
+    char text[11];
+    std::memset(text, ' ', sizeof text);
+    copy_text(text + (sizeof text - date.size()), date.data(), date.size());
+    out.assign(text, sizeof text);
 }
 
 // The Social Security number of its line, built into `out`.
