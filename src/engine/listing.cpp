@@ -1,9 +1,11 @@
 #include "engine/listing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/state.h"
 #include "engine/numtext.h"
+#include "engine/textcopy.h"
 #include "engine/workcursor.h"
 #include "platform/cells.h"
 #include "platform/keycodes.h"
@@ -41,23 +43,35 @@ std::string key_letter(int key) {
     return std::string(1, static_cast<char>(key & 0xFF));
 }
 
-// The listing line built into `line`, whose room is reused.
-void list_line_into(std::string& line) {
-    line.assign(G.CNAME, 0, 21).append("   ").append(G.SS).append("   ").append(G.BDATE);
+// The listing line, built in place: name (21), three blanks, SS, three
+// blanks, birth date.
+struct ListLine {
+    char text[128];
+    size_t n = 0;
+    void put(std::string_view part) {
+        size_t k = std::min(part.size(), sizeof text - n);
+        copy_text(text + n, part.data(), k);
+        n += k;
+    }
+    std::string_view view() const { return {text, n}; }
+};
+
+ListLine list_line() {
+    ListLine line;
+    line.put(std::string_view(G.CNAME).substr(0, 21));
+    line.put("   ");
+    line.put(G.SS);
+    line.put("   ");
+    line.put(G.BDATE);
+    return line;
 }
 
 }  // namespace
 
-std::string LISTLINE() {
-    std::string line;
-    list_line_into(line);
-    return line;
-}
+std::string LISTLINE() { return std::string(list_line().view()); }
 
 void LISTSTEP() {
-    static std::string line;
-    list_line_into(line);
-    put_text(G.PRTLINE, LIST_COL, line);
+    put_text(G.PRTLINE, LIST_COL, list_line().view());
     G.PROCREC += 1;
     G.PRTLINE += 1;
     if (G.PRTLINE == FULL_ROW) {
