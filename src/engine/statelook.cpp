@@ -1,5 +1,6 @@
 #include "engine/statelook.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -121,14 +122,13 @@ std::string_view trim_right(std::string_view line) {
     return line.substr(0, n);
 }
 
-}  // namespace
-
-std::string_view STATECODE(std::string_view line) {
+// The code of a place text (trailing blanks removed) by the search of the
+// whole table.
+std::string_view code_of(std::string_view line) {
     // The entries found, one bit each (bit e for entry e).
     static_assert(STATE_COUNT <= 64);
     const NeedleTable& table = needle_table();
     uint64_t found = 0, found_also = 0;
-    line = trim_right(line);
     const char* p = line.data();
     const size_t n = line.size();
     auto try_at = [&](size_t i) {
@@ -185,5 +185,43 @@ std::string_view STATECODE(std::string_view line) {
     if (counts == 0) return "  ";
     return STATES[63 - __builtin_clzll(counts)].code;
 }
+
+// Place texts repeat all through a death index (a few thousand places), so
+// the codes of recent texts are kept: a direct-mapped memo of whole texts,
+// each compared in full before its code is used. Its size is fixed.
+struct PlaceMemo {
+    static constexpr size_t SLOTS = 4096;
+    static constexpr size_t TEXT = 64;  // longer texts are not kept
+    struct Slot {
+        uint8_t n = 0xFF;  // text length; 0xFF: empty
+        char text[TEXT];
+        std::string_view code;
+    };
+    Slot slots[SLOTS];
+
+    static size_t slot_of(std::string_view text) {
+        uint64_t head = 0, tail = 0;
+        std::memcpy(&head, text.data(), std::min<size_t>(8, text.size()));
+        if (text.size() > 8) std::memcpy(&tail, text.data() + text.size() - 8, 8);
+        uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ text.size()) * 0xFF51AFD7ED558CCDULL;
+        return size_t(h >> 52) & (SLOTS - 1);
+    }
+};
+
+thread_local PlaceMemo t_memo;
+
+}  // namespace
+
+std::string_view STATECODE(std::string_view line) {
+    line = trim_right(line);
+    if (line.size() >= PlaceMemo::TEXT) return code_of(line);
+    PlaceMemo::Slot& slot = t_memo.slots[PlaceMemo::slot_of(line)];
+    if (slot.n == line.size() && std::memcmp(slot.text, line.data(), line.size()) == 0) return slot.code;
+    slot.code = code_of(line);
+    slot.n = uint8_t(line.size());
+    std::memcpy(slot.text, line.data(), line.size());
+    return slot.code;
+}
+
 
 std::string STATELOOK(std::string_view line) { return std::string(STATECODE(line)); }

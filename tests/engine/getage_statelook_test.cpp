@@ -1,6 +1,10 @@
 // Ages at death and state codes of place lines.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "app/state.h"
 #include "engine/getage.h"
 #include "engine/numtext.h"
@@ -103,6 +107,29 @@ TEST(StateLook, TextsAtEveryPlace) {
     }
     EXPECT_EQ(STATELOOK("I"), "  ");
     EXPECT_EQ(STATELOOK("Island Rhod"), "RI");
+}
+
+// Codes of recent place texts are kept: many texts of the same length, met
+// again in another order and on a fresh thread, give the same codes, and the
+// codes their state names give.
+TEST(StateLook, TextsMetAgainGiveTheSameCodes) {
+    const StateCase states[] = {{"Iowa", "IA"}, {"Utah", "UT"}, {"Ohio", "OH"}, {"Texas", "TX"}, {"Idaho", "ID"}};
+    std::vector<std::string> lines;
+    std::vector<std::string> want;
+    for (int i = 0; i < 20000; ++i) {
+        const StateCase& st = states[i % 5];
+        // Digits only before the name: no other text of the table can match.
+        std::string line = "2 PLAC " + std::to_string(100000 + i) + ", " + st.line;
+        line.resize(60, ' ');
+        lines.push_back(line);
+        want.push_back(st.code);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(STATELOOK(lines[i]), want[i]) << pass << " " << lines[i];
+    std::thread fresh([&] {
+        for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(STATELOOK(lines[i]), want[i]) << lines[i];
+    });
+    fresh.join();
 }
 
 }  // namespace
