@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -208,14 +209,20 @@ struct PlaceMemo {
     }
 };
 
-thread_local PlaceMemo t_memo;
+// One memo for each thread that looks places up (the program's own thread),
+// made when it first does.
+PlaceMemo& place_memo() {
+    thread_local std::unique_ptr<PlaceMemo> memo;
+    if (!memo) memo = std::make_unique<PlaceMemo>();
+    return *memo;
+}
 
 }  // namespace
 
 std::string_view STATECODE(std::string_view line) {
     line = trim_right(line);
     if (line.size() >= PlaceMemo::TEXT) return code_of(line);
-    PlaceMemo::Slot& slot = t_memo.slots[PlaceMemo::slot_of(line)];
+    PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
     if (slot.n == line.size() && std::memcmp(slot.text, line.data(), line.size()) == 0) return slot.code;
     slot.code = code_of(line);
     slot.n = uint8_t(line.size());
