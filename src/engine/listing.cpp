@@ -45,16 +45,7 @@ std::string key_letter(int key) {
 
 // The listing line, built in place: name (21), three blanks, SS, three
 // blanks, birth date.
-struct ListLine {
-    char text[128];
-    size_t n = 0;
-    void put(std::string_view part) {
-        size_t k = std::min(part.size(), sizeof text - n);
-        copy_text(text + n, part.data(), k);
-        n += k;
-    }
-    std::string_view view() const { return {text, n}; }
-};
+using ListLine = LineBuffer<128>;
 
 ListLine list_line() {
     ListLine line;

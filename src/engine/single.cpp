@@ -60,23 +60,7 @@ void page_fit() {
     if (G.NAMECTR <= 60 && G.LINECTR + G.NAMECTR > 60) new_page();
 }
 
-// A printed line built in place: texts put one after another, cut at the
-// room of the buffer (wider than any line of the layout).
-struct LineText {
-    char text[320];
-    size_t n = 0;
-    void put(std::string_view part) {
-        size_t k = std::min(part.size(), sizeof text - n);
-        copy_text(text + n, part.data(), k);
-        n += k;
-    }
-    void blanks(size_t count) {
-        size_t k = std::min(count, sizeof text - n);
-        std::memset(text + n, ' ', k);
-        n += k;
-    }
-    std::string_view view() const { return {text, n}; }
-};
+using LineText = LineBuffer<320>;  // wider than the 160-column lines
 
 void main_line_into(LineText& line, int type132) {
     const SingleWidth& w = width_of(type132);

@@ -1,8 +1,6 @@
 // The line import and the fixed-width and delimited text exports.
 #include "platform/lines.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -14,6 +12,7 @@
 
 #include "platform/blockbuf.h"
 #include "platform/failure.h"
+#include "platform/quiet_thread.h"
 #include "platform/table.h"
 #include "platform/table_feed.h"
 #include "platform/table_internal.h"
@@ -332,11 +331,7 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
     job->path = text_path;
     job->feed = feed;
     tbl_feed_from(t, feed);
-    // The helper takes no signals: they stay with the program's thread.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    job->thread = std::thread([job] {
+    job->thread = quiet_thread([job] {
         FAIL_ON_HELPER_THREAD();
         try {
             job->added = import_from(job->table, job->fd, job->path, &job->stop);
@@ -346,7 +341,6 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
             tbl_feed_end(job->table, f.text);
         }
     });
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return job;
 }
 

@@ -1,8 +1,6 @@
 // The number of records the line import makes of a text file, found without
 // storing any: the same byte rules, 16 bytes at a time where no NUL or
 // Ctrl-Z stands among them.
-#include <signal.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <condition_variable>
@@ -15,6 +13,7 @@
 
 #include "platform/blockbuf.h"
 #include "platform/failure.h"
+#include "platform/quiet_thread.h"
 #include "platform/lines.h"
 #include "platform/table_io.h"
 
@@ -196,11 +195,7 @@ struct LinesCountBehind {
 
 LinesCountBehind* lines_count_start(const std::string& text_path) {
     auto* job = new LinesCountBehind{std::make_shared<CountResult>()};
-    // The helper takes no signals: they stay with the program's thread.
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    std::thread([result = job->result, text_path] {
+    quiet_thread([result = job->result, text_path] {
         FAIL_ON_HELPER_THREAD();
         long lines = -1;  // the program's thread meets a failure itself
         try {
@@ -214,7 +209,6 @@ LinesCountBehind* lines_count_start(const std::string& text_path) {
         }
         result->changed.notify_all();
     }).detach();
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return job;
 }
 

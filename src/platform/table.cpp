@@ -1,8 +1,6 @@
 // The table module: opening, repairing, positioning, block cache, commit.
 #include "platform/table.h"
 
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -12,10 +10,12 @@
 #include <thread>
 
 #include "platform/failure.h"
+#include "platform/quiet_thread.h"
 #include "platform/table_feed.h"
 #include "platform/table_format.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
+#include "platform/table_stepping.h"
 #include "platform/zipindex.h"
 
 // The writer behind a streamed table's appends: one block at a time.
@@ -59,18 +59,6 @@ struct BlockReader {
 
 namespace {
 std::vector<Table*> g_open;  // every open table, in opening order
-
-// Starts a helper thread with every signal blocked, so that signals keep
-// going to the program's own thread, where the terminal code handles them.
-template <class Loop, class Arg>
-std::thread quiet_thread(Loop loop, Arg arg) {
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    std::thread thread(loop, arg);
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    return thread;
-}
 
 int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
@@ -499,11 +487,7 @@ void tbl_next(Table* t) {
     t->bof = false;
     if (t->recno <= t->count) ++t->recno;
 }
-void tbl_skip(Table* t, long n) {
-    if (n <= 0) return;
-    t->bof = false;
-    if (t->recno <= t->count) t->recno = std::min(t->recno + n, t->count + 1);
-}
+void tbl_skip(Table* t, long n) { tbl_skip_inline(t, n); }
 void tbl_prev(Table* t) {
     t->bof = t->recno <= 1;
     if (!t->bof) --t->recno;  // from the end: the last record
@@ -588,14 +572,10 @@ namespace {
 }  // namespace
 
 std::string_view tbl_view(Table* t, int index) {
-    const FieldDef& f = tbl_field(t, index);
+    tbl_field(t, index);  // checks the index
     // Reading on through the loaded block needs no call.
-    const long r = t->recno;
-    if (r <= t->count && r >= t->block_first && r - t->block_first < t->block_n)
-        return std::string_view(t->block.data() + size_t(r - t->block_first) * t->hdr.record_length +
-                                    t->hdr.offsets[size_t(index)],
-                                size_t(f.width));
-    return view_slow(t, index);
+    std::string_view v = field_in_block(t, index);
+    return v.data() ? v : view_slow(t, index);
 }
 
 std::string tbl_get(Table* t, int index) { return std::string(tbl_view(t, index)); }

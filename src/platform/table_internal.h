@@ -3,6 +3,7 @@
 #pragma once
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/blockbuf.h"
@@ -57,6 +58,16 @@ struct Table {
     TableFeed* feed_in = nullptr;
     long feed_known = 0;  // records of feed_in known to be in the file
 };
+
+// Field `index` of the current record when it lies in the loaded block,
+// else an empty view with a null data pointer (the reading fast path).
+inline std::string_view field_in_block(const Table* t, int index) {
+    const long r = t->recno;
+    if (r > t->count || r < t->block_first || r - t->block_first >= t->block_n) return {};
+    return std::string_view(t->block.data() + size_t(r - t->block_first) * t->hdr.record_length +
+                                t->hdr.offsets[size_t(index)],
+                            size_t(t->hdr.fields[size_t(index)].width));
+}
 
 // The place of a new record (flag byte first, contents undefined) when it is
 // in the loaded block of a writable table, else nullptr.

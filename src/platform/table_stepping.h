@@ -10,12 +10,8 @@
 
 // tbl_view(t, 0).
 inline std::string_view tbl_view_first(Table* t) {
-    const long r = t->recno;
-    if (r <= t->count && r >= t->block_first && r - t->block_first < t->block_n)
-        return std::string_view(t->block.data() + size_t(r - t->block_first) * t->hdr.record_length +
-                                    t->hdr.offsets[0],
-                                size_t(t->hdr.fields[0].width));
-    return tbl_view(t, 0);
+    std::string_view v = field_in_block(t, 0);
+    return v.data() ? v : tbl_view(t, 0);
 }
 
 // tbl_skip(t, n).

@@ -7,8 +7,6 @@
 // and then renamed over the old file, so a kill, a crash or a full disk
 // leaves either the old file or the new one. Appending to an existing table
 // commits its record count only after the new records are written.
-#include <signal.h>
-
 #include <string>
 #include <thread>
 
@@ -19,6 +17,7 @@
 #include "platform/colour.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/quiet_thread.h"
 #include "platform/lines.h"
 #include "platform/table.h"
 #include "platform/terminal.h"
@@ -104,11 +103,7 @@ void MAKETEXT() {
     // file takes the system a while, and nothing below uses it. The deletion
     // has ended when MAKETEXT returns, before any later run can create the
     // work table again. (Signals stay with the program's own thread.)
-    sigset_t all, old;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &old);
-    std::jthread drop_work([] { delete_file("MRT.DBF"); });
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    auto drop_work = quiet_thread<std::jthread>([] { delete_file("MRT.DBF"); });
     if (G.ASCIIMAKE == "Y") {
         WORKBOX("   Creating text files.    ");
         set_color(G.OLDCOLOR);
