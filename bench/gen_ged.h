@@ -21,20 +21,21 @@ struct Rng {
     int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 };
 
-inline const char* const kGiven[] = {"JOHN", "MARY", "WILLIAM", "ANNA", "JAMES", "ELSIE",
-                                     "CHARLES", "RUTH", "GEORGE", "HELEN", "FRANK", "ROSE"};
-inline const char* const kSurnames[] = {"SMITH", "JOHNSON", "O'BRIEN", "MC DONALD", "LOPEZ",
-                                        "DAVIS", "MILLER", "WILSON", "MOORE", "TAYLOR",
-                                        "ANDERSON", "THOMAS", "JACKSON", "WHITE"};
+inline const char* const kGiven[] = {"JOHN",    "MARY", "WILLIAM", "ANNA",  "JAMES", "ELSIE",
+                                     "CHARLES", "RUTH", "GEORGE",  "HELEN", "FRANK", "ROSE"};
+inline const char* const kSurnames[] = {"SMITH",    "JOHNSON", "O'BRIEN", "MC DONALD", "LOPEZ",
+                                        "DAVIS",    "MILLER",  "WILSON",  "MOORE",     "TAYLOR",
+                                        "ANDERSON", "THOMAS",  "JACKSON", "WHITE"};
 inline const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                       "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-inline const char* const kPlaces[] = {"Salem, Minnesota", "Kansas City, Missouri", "Alaska",
-                                      "Columbia, Kentucky", "Bristol, Maryland",
-                                      "Georgetown, Ohio", "Madison, Wisconsin",
-                                      "Providence, Rhode Island", "Charleston, West Virginia"};
-inline const char* const kTowns[] = {"DEARBORN", "COLUMBIA", "NORTH LITTLE ROCK", "RIVERSIDE",
-                                     "MOUNT PLEASANT", "OAK PARK", "SPRINGFIELD",
-                                     "SOUTH SAN FRANCISCO AND DALY CITY AREA", "FAIRVIEW"};
+inline const char* const kPlaces[] = {
+    "Salem, Minnesota",   "Kansas City, Missouri",    "Alaska",
+    "Columbia, Kentucky", "Bristol, Maryland",        "Georgetown, Ohio",
+    "Madison, Wisconsin", "Providence, Rhode Island", "Charleston, West Virginia"};
+inline const char* const kTowns[] = {
+    "DEARBORN",       "COLUMBIA", "NORTH LITTLE ROCK", "RIVERSIDE",
+    "MOUNT PLEASANT", "OAK PARK", "SPRINGFIELD",       "SOUTH SAN FRANCISCO AND DALY CITY AREA",
+    "FAIRVIEW"};
 
 template <size_t N>
 const char* pick(Rng& r, const char* const (&list)[N]) {
@@ -44,10 +45,10 @@ const char* pick(Rng& r, const char* const (&list)[N]) {
 inline void date_line(std::string& out, Rng& r, int year) {
     char buf[40];
     switch (r.below(4)) {
-        case 0: snprintf(buf, sizeof buf, "2 DATE %d\r\n", year); break;
-        case 1: snprintf(buf, sizeof buf, "2 DATE %s %d\r\n", pick(r, kMonths), year); break;
-        default:
-            snprintf(buf, sizeof buf, "2 DATE %d %s %d\r\n", 1 + r.below(28), pick(r, kMonths), year);
+    case 0: snprintf(buf, sizeof buf, "2 DATE %d\r\n", year); break;
+    case 1: snprintf(buf, sizeof buf, "2 DATE %s %d\r\n", pick(r, kMonths), year); break;
+    default:
+        snprintf(buf, sizeof buf, "2 DATE %d %s %d\r\n", 1 + r.below(28), pick(r, kMonths), year);
     }
     out += buf;
 }

@@ -13,9 +13,9 @@
 #include <string>
 
 #include "app/state.h"
-#include "gen_ged.h"
 #include "engine/createit.h"
 #include "engine/single.h"
+#include "gen_ged.h"
 #include "platform/headless.h"
 #include "platform/lines.h"
 #include "platform/printer.h"
@@ -77,7 +77,8 @@ Timing run_path(const Path& p, const fs::path& ged) {
     else LAYOUTPASS(p.printtype);
     PRINTER_OFF();
     tbl_close_all();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     SCREEN_COPY_ON();
     return {seconds, cpu_seconds() - cpu_start};
 }
@@ -92,14 +93,15 @@ int main(int argc, char** argv) {
     setenv("MRT_PRINTER", (dir / "PRINTER.PRN").c_str(), 1);
     fs::path ged = dir / "BENCH.GED";
     gen::write_death_index(ged.string(), persons);
-    const Path paths[] = {{"screen listing, continuous", 1, 1}, {"single line with localities, 132", 5, 1},
-                          {"single line with localities, 160", 5, 2}, {"VOR text style", 2, 1},
-                          {"VOR text style with localities", 3, 1}, {"single line, no localities", 4, 1}};
+    const Path paths[] = {
+        {"screen listing, continuous", 1, 1},       {"single line with localities, 132", 5, 1},
+        {"single line with localities, 160", 5, 2}, {"VOR text style", 2, 1},
+        {"VOR text style with localities", 3, 1},   {"single line, no localities", 4, 1}};
     std::printf("%ld persons, record loop only (work table loaded beforehand)\n", persons);
     for (const Path& p : paths) {
         Timing t = run_path(p, ged);
-        std::printf("  %-36s %7.3f s wall %10.0f persons/s   %7.3f s CPU %10.0f persons/s\n", p.name, t.wall,
-                    persons / t.wall, t.cpu, persons / t.cpu);
+        std::printf("  %-36s %7.3f s wall %10.0f persons/s   %7.3f s CPU %10.0f persons/s\n",
+                    p.name, t.wall, persons / t.wall, t.cpu, persons / t.cpu);
     }
     fs::current_path("/");
     fs::remove_all(dir);

@@ -46,7 +46,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 // The child leaves the time of its run here, in its work folder.
 constexpr const char* RUN_TIME_FILE = "RUN.TIME";
@@ -100,13 +102,20 @@ struct Result {
     bool ok = false;
 };
 
-Result spawn_run(const char* self, int path, const std::string& source, long persons, const fs::path& work) {
+Result spawn_run(const char* self, int path, const std::string& source, long persons,
+                 const fs::path& work) {
     fs::remove_all(work);
     fs::create_directories(work);
-    std::string p = std::to_string(path), n = std::to_string(persons), src = fs::absolute(source).string();
+    std::string p = std::to_string(path), n = std::to_string(persons),
+                src = fs::absolute(source).string();
     std::string dir = work.string();
-    std::vector<char*> argv = {const_cast<char*>(self), const_cast<char*>("--one"), p.data(), src.data(),
-                               n.data(), dir.data(), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(self),
+                               const_cast<char*>("--one"),
+                               p.data(),
+                               src.data(),
+                               n.data(),
+                               dir.data(),
+                               nullptr};
     auto t0 = Clock::now();
     pid_t pid;
     Result r;
@@ -149,12 +158,13 @@ int main(int argc, char** argv) {
         return v[v.size() / 2];
     };
     bool all_met = true;
-    std::printf("%9s %-6s %8s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "child s", "dd s", "persons/s",
-                "peak MB", "ratio");
+    std::printf("%9s %-6s %8s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "child s",
+                "dd s", "persons/s", "peak MB", "ratio");
     for (long persons : sizes) {
         std::string source = (scratch / "SRC.GED").string();
         gen::write_death_index(source, persons, 1);
-        time_dd(source, (scratch / "WARM.GED").string());  // source in the page cache for both sides
+        time_dd(source,
+                (scratch / "WARM.GED").string());  // source in the page cache for both sides
         for (int path : {1, 5}) {
             std::vector<double> dds, runs, children;
             long peak_kb = 0;
@@ -173,8 +183,11 @@ int main(int argc, char** argv) {
             double rate = persons / run, ratio = child / dd, peak = peak_kb / 1024.0;
             bool met = ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
             all_met = all_met && met;
-            std::printf("%9ld %-6s %8.3f %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons, path == 1 ? "1" : "5/132",
-                        run, child, dd, rate, peak, ratio, !ok ? "FAILED" : met ? "" : "below target");
+            std::printf("%9ld %-6s %8.3f %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons,
+                        path == 1 ? "1" : "5/132", run, child, dd, rate, peak, ratio,
+                        !ok   ? "FAILED"
+                        : met ? ""
+                              : "below target");
             std::fflush(stdout);
         }
         fs::remove(source);

@@ -28,9 +28,15 @@ double seconds_since(Clock::time_point t0) {
 // A .GED-like file: person blocks of typical lines, CR LF, ~30 bytes a line.
 void make_ged(const std::string& path, long lines) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    const char* block[] = {"0 @I%ld@ INDI", "1 NAME John Henry /SMITH%ld/", "1 BIRT", "2 DATE 12 JAN 1901 (Social Security)",
-                           "2 PLAC Springfield, Sangamon, Illinois", "1 DEAT", "2 DATE 3 MAR 1988 (approximately)",
-                           "1 NOTE Social Security Number: 123-45-%04ld", "1 NOTE Residence Zip Code: 62704",
+    const char* block[] = {"0 @I%ld@ INDI",
+                           "1 NAME John Henry /SMITH%ld/",
+                           "1 BIRT",
+                           "2 DATE 12 JAN 1901 (Social Security)",
+                           "2 PLAC Springfield, Sangamon, Illinois",
+                           "1 DEAT",
+                           "2 DATE 3 MAR 1988 (approximately)",
+                           "1 NOTE Social Security Number: 123-45-%04ld",
+                           "1 NOTE Residence Zip Code: 62704",
                            "2 CONT Springfield, Sangamon County, Illinois"};
     for (long i = 0; i < lines; ++i) {
         std::fprintf(f, block[i % 10], i % 10000);
@@ -120,9 +126,10 @@ void zip_bench() {
     t0 = Clock::now();
     zipdb_close(z);
     double close = seconds_since(t0);
-    std::printf("zip table of %ld records: index build %.3f s, open %.3f s, close %.3f s\n", base, build, open,
-                close);
-    std::printf("zip: %ld seeks (%ld found) + %ld seek-and-insert: %.3f s (target < 1 s)\n", ops, found, ops, work);
+    std::printf("zip table of %ld records: index build %.3f s, open %.3f s, close %.3f s\n", base,
+                build, open, close);
+    std::printf("zip: %ld seeks (%ld found) + %ld seek-and-insert: %.3f s (target < 1 s)\n", ops,
+                found, ops, work);
 }
 }  // namespace
 
@@ -134,7 +141,8 @@ int main(int argc, char** argv) {
 
     const long lines = 2000000;
     make_ged("BIG.GED", lines);
-    std::printf("source: %ld lines, %.1f MB\n", lines, double(std::filesystem::file_size("BIG.GED")) / 1e6);
+    std::printf("source: %ld lines, %.1f MB\n", lines,
+                double(std::filesystem::file_size("BIG.GED")) / 1e6);
     time_dd("BIG.GED", "WARM.GED");  // page cache warm for both sides
     double best_dd = 1e9, best_imp = 1e9, best_read = 1e9;
     long records = 0, checksum = 0;
@@ -143,9 +151,10 @@ int main(int argc, char** argv) {
         best_imp = std::min(best_imp, time_import("BIG.GED", records));
         best_read = std::min(best_read, time_read_back(checksum));
     }
-    std::printf("dd copy %.3f s; import %.3f s (%ld records), ratio %.2f; read-back %.3f s, ratio %.2f "
-                "(target <= 3)\n",
-                best_dd, best_imp, records, best_imp / best_dd, best_read, best_read / best_dd);
+    std::printf(
+        "dd copy %.3f s; import %.3f s (%ld records), ratio %.2f; read-back %.3f s, ratio %.2f "
+        "(target <= 3)\n",
+        best_dd, best_imp, records, best_imp / best_dd, best_read, best_read / best_dd);
     std::filesystem::remove("MRT.DBF");
 
     zip_bench();

@@ -20,9 +20,9 @@
 #include "app/state.h"
 #include "engine/single.h"
 #include "gen_ged.h"
-#include "platform/lines.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
+#include "platform/lines.h"
 #include "platform/table.h"
 #include "platform/zipindex.h"
 #include "zip/zipline.h"
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     double t_scan = plain_scan(zip_lines);
     double t_found = timed_pass(found);
     std::printf("plain scan of the lines: %7.3f s (%ld zip lines)\n", t_scan, zip_lines);
-    std::printf("second pass (all found): %7.3f s, %ld pairs added, %ld lines passed\n", t_found, found.ZIPADD,
-                found.ENTRYPROC);
+    std::printf("second pass (all found): %7.3f s, %ld pairs added, %ld lines passed\n", t_found,
+                found.ZIPADD, found.ENTRYPROC);
     double t_loop = listing_loop();
     std::printf("record loop of the listing: %7.3f s\n", t_loop);
     std::printf("ratio second pass / record loop: %.2f\n", t_found / t_loop);

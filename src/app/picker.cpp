@@ -23,8 +23,8 @@ constexpr uint8_t MARK_RIGHT = 16;  // ► before a picked file
 constexpr uint8_t MARK_LEFT = 17;   // ◄ after it
 constexpr uint8_t ARROW_UP = 24;
 constexpr uint8_t ARROW_DOWN = 25;
-constexpr uint8_t EDGE = 179;       // │
-constexpr uint8_t LINE = 196;       // ─
+constexpr uint8_t EDGE = 179;  // │
+constexpr uint8_t LINE = 196;  // ─
 
 // 1-based position of the last of the characters, 0 when none occurs.
 int last_position(const std::string& s, const char* chars) {
@@ -77,13 +77,13 @@ void note_pick(const std::string& name) {
         G.READTHIS = G.MASKTOUSE.substr(0, static_cast<size_t>(G.WHERESL)) + G.FILETOUSE;
     else if (G.WHERECO > 0)
         G.READTHIS = G.MASKTOUSE.substr(0, static_cast<size_t>(G.WHERECO)) + G.FILETOUSE;
-    else
-        G.READTHIS = G.FILETOUSE;
+    else G.READTHIS = G.FILETOUSE;
 
     // The proposed output names take at most 8 characters of the base name,
     // so that they fit the options dialog's fields.
     size_t dot = G.FILETOUSE.find('.');
-    std::string base = dot == std::string::npos ? std::string() : G.FILETOUSE.substr(0, std::min<size_t>(dot, 8));
+    std::string base =
+        dot == std::string::npos ? std::string() : G.FILETOUSE.substr(0, std::min<size_t>(dot, 8));
     G.ASCIITOMAK = padded(base + ".ASC", 12);
     G.DBFTOMAKE = padded(base, 8);
 }
@@ -91,10 +91,8 @@ void note_pick(const std::string& name) {
 void ARROW4(int entry) {
     int count = static_cast<int>(G.NEWONE.size());
     uint8_t top = ARROW_DOWN, bottom = ARROW_UP;
-    if (entry <= 1)
-        bottom = EDGE;
-    else if (entry >= count)
-        top = EDGE;
+    if (entry <= 1) bottom = EDGE;
+    else if (entry >= count) top = EDGE;
     for (int col : {3, 20}) {
         put_char(6, col, top);
         put_char(20, col, bottom);
@@ -148,8 +146,7 @@ int DSTUFF(int mode, int entry, int row) {
         G.ACTION = 1;
         answer = AC_ABORT;
         break;
-    default:
-        break;
+    default: break;
     }
     return G.RET_VAL = answer;
 }

@@ -37,10 +37,8 @@ void change_mask() {
     cursor_show(false);
 
     size_t end = G.MASKTOUSE.find_last_not_of(' ');
-    if (end == std::string::npos)
-        G.MASKTOUSE = "*.*";
-    else
-        G.MASKTOUSE.resize(end + 1);
+    if (end == std::string::npos) G.MASKTOUSE = "*.*";
+    else G.MASKTOUSE.resize(end + 1);
 
     P_ARRAY(G.MASKTOUSE);
     draw_mask_line();

@@ -94,9 +94,7 @@ void MRTMENU(const std::vector<std::string>& args) {
 void MAINLOOP() {
     for (;;) {
         switch (G.ACTION) {
-        case 1:
-            FILESELECT();
-            break;
+        case 1: FILESELECT(); break;
         case 2:
             RESETOPTIONS();
             OUTPUT();
@@ -112,8 +110,7 @@ void MAINLOOP() {
             draw_mask_line();
             ACTIZIP2();
             break;
-        default:
-            return;
+        default: return;
         }
     }
 }

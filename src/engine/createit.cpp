@@ -10,9 +10,9 @@
 #include "app/state.h"
 #include "platform/cells.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/table.h"
 #include "platform/table_format.h"
-#include "platform/files.h"
 #include "platform/zipindex.h"
 
 namespace {

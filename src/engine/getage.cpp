@@ -20,7 +20,8 @@ int leading_number(std::string_view text) {
         ++i;
     }
     int value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        value = value * 10 + (text[i++] - '0');
     return negative ? -value : value;
 }
 
@@ -36,19 +37,19 @@ constexpr uint32_t three(const char* name) {
 // The month (1-12) whose name stands at text[at..at+3) (inside the text), or 0.
 int month_at(std::string_view text, size_t at) {
     switch (three(text.data() + at)) {
-        case three(MONTHS[0]): return 1;
-        case three(MONTHS[1]): return 2;
-        case three(MONTHS[2]): return 3;
-        case three(MONTHS[3]): return 4;
-        case three(MONTHS[4]): return 5;
-        case three(MONTHS[5]): return 6;
-        case three(MONTHS[6]): return 7;
-        case three(MONTHS[7]): return 8;
-        case three(MONTHS[8]): return 9;
-        case three(MONTHS[9]): return 10;
-        case three(MONTHS[10]): return 11;
-        case three(MONTHS[11]): return 12;
-        default: return 0;
+    case three(MONTHS[0]): return 1;
+    case three(MONTHS[1]): return 2;
+    case three(MONTHS[2]): return 3;
+    case three(MONTHS[3]): return 4;
+    case three(MONTHS[4]): return 5;
+    case three(MONTHS[5]): return 6;
+    case three(MONTHS[6]): return 7;
+    case three(MONTHS[7]): return 8;
+    case three(MONTHS[8]): return 9;
+    case three(MONTHS[9]): return 10;
+    case three(MONTHS[10]): return 11;
+    case three(MONTHS[11]): return 12;
+    default: return 0;
     }
 }
 
@@ -67,7 +68,8 @@ MonthYear month_year(std::string_view date) {
         }
     }
     if (month == 0) return {};
-    return {month, month_place + 4 < date.size() ? leading_number(date.substr(month_place + 4, 4)) : 0};
+    return {month,
+            month_place + 4 < date.size() ? leading_number(date.substr(month_place + 4, 4)) : 0};
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr int FIRST_ROW = 5;   // first row of the list area
-constexpr int FULL_ROW = 22;   // the row after the 17th name: the screen is full
+constexpr int FIRST_ROW = 5;  // first row of the list area
+constexpr int FULL_ROW = 22;  // the row after the 17th name: the screen is full
 constexpr int LIST_COL = 25;
 constexpr int STATUS_ROW = 24;
 

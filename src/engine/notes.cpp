@@ -38,7 +38,9 @@ void reset_list(std::vector<std::string>& list, size_t& used) {
 
 // Entry i (from 0) of a list, growing it when a person has more localities
 // than it holds.
-[[gnu::noinline]] void grow_list(std::vector<std::string>& list, size_t i) { list.resize(i + 1, ONE_BLANK); }
+[[gnu::noinline]] void grow_list(std::vector<std::string>& list, size_t i) {
+    list.resize(i + 1, ONE_BLANK);
+}
 
 inline std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& used) {
     if (i >= list.size()) grow_list(list, i);
@@ -69,25 +71,25 @@ void scan_split(NoteCount count) {
         size_t& cur = residence ? cur_a : cur_b;
         size_t& used = residence ? g_used_a : g_used_b;
         switch (NOTEKIND(line)) {
-            case NoteKind::Residence:
-                G.CURRTYPE = "R";
-                residence = true;
-                break;
-            case NoteKind::Benefit:
-                G.CURRTYPE = "B";
-                residence = false;
-                break;
-            case NoteKind::Zip:
-                set_zip(G.CURRZIP, line);
-                entry_at(list, cur, used) = G.CURRZIP;
-                break;
-            case NoteKind::Skip: WORKSKIP(1); break;
-            case NoteKind::Locality:
-                entry_at(list, cur, used).assign(G.CURRZIP).append(columns(line, 8, 30));
-                ++cur;
-                entry_at(list, cur, used).assign(12, ' ');
-                if (count == NoteCount::Localities) ++G.NAMECTR;
-                break;
+        case NoteKind::Residence:
+            G.CURRTYPE = "R";
+            residence = true;
+            break;
+        case NoteKind::Benefit:
+            G.CURRTYPE = "B";
+            residence = false;
+            break;
+        case NoteKind::Zip:
+            set_zip(G.CURRZIP, line);
+            entry_at(list, cur, used) = G.CURRZIP;
+            break;
+        case NoteKind::Skip: WORKSKIP(1); break;
+        case NoteKind::Locality:
+            entry_at(list, cur, used).assign(G.CURRZIP).append(columns(line, 8, 30));
+            ++cur;
+            entry_at(list, cur, used).assign(12, ' ');
+            if (count == NoteCount::Localities) ++G.NAMECTR;
+            break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
         WORKSKIP(1);
@@ -105,26 +107,26 @@ void scan_marked(NoteCount count, bool wide_blanks) {
         std::string_view line = WORKLINE();
         if (notes_end(line)) break;
         switch (NOTEKIND(line)) {
-            case NoteKind::Residence:
-                mark = "R:  ";
-                entry_at(G.NOTEA, cur, g_used_a) = mark;
-                break;
-            case NoteKind::Benefit:
-                mark = "B:  ";
-                entry_at(G.NOTEA, cur, g_used_a) = mark;
-                break;
-            case NoteKind::Zip:
-                set_zip(G.CURRZIP, line);
-                entry_at(G.NOTEA, cur, g_used_a) += G.CURRZIP;
-                if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
-                else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
-                break;
-            case NoteKind::Skip: WORKSKIP(1); break;
-            case NoteKind::Locality:
-                entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
-                ++cur;
-                entry_at(G.NOTEA, cur, g_used_a).assign(mark).append(G.CURRZIP);
-                break;
+        case NoteKind::Residence:
+            mark = "R:  ";
+            entry_at(G.NOTEA, cur, g_used_a) = mark;
+            break;
+        case NoteKind::Benefit:
+            mark = "B:  ";
+            entry_at(G.NOTEA, cur, g_used_a) = mark;
+            break;
+        case NoteKind::Zip:
+            set_zip(G.CURRZIP, line);
+            entry_at(G.NOTEA, cur, g_used_a) += G.CURRZIP;
+            if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
+            else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
+            break;
+        case NoteKind::Skip: WORKSKIP(1); break;
+        case NoteKind::Locality:
+            entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
+            ++cur;
+            entry_at(G.NOTEA, cur, g_used_a).assign(mark).append(G.CURRZIP);
+            break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
         WORKSKIP(1);
@@ -145,16 +147,18 @@ NoteKind NOTEKIND(std::string_view line) {
     auto try_at = [&](size_t i) {
         const size_t room = n - i;
         switch (p[i]) {
-            case 'D':
-                if (room >= 6 && std::memcmp(p + i, "Death ", 6) == 0) {
-                    std::string_view rest(p + i + 6, room - 6);
-                    if (rest.starts_with("Residence")) return true;
-                    if (rest.starts_with("Benefit")) benefit = true;
-                }
-                break;
-            case 'Z': zip = zip || (room >= 9 && std::memcmp(p + i, "Zip Code:", 9) == 0); break;
-            case 'T': skip = skip || (room >= 16 && std::memcmp(p + i, "The state listed", 16) == 0); break;
-            default: break;
+        case 'D':
+            if (room >= 6 && std::memcmp(p + i, "Death ", 6) == 0) {
+                std::string_view rest(p + i + 6, room - 6);
+                if (rest.starts_with("Residence")) return true;
+                if (rest.starts_with("Benefit")) benefit = true;
+            }
+            break;
+        case 'Z': zip = zip || (room >= 9 && std::memcmp(p + i, "Zip Code:", 9) == 0); break;
+        case 'T':
+            skip = skip || (room >= 16 && std::memcmp(p + i, "The state listed", 16) == 0);
+            break;
+        default: break;
         }
         return false;
     };

@@ -6,7 +6,8 @@ NumText NUMTEXT_FAST(long value, int width) {
     NumText t;
     t.width = std::clamp(width, 0, int(sizeof t.text));
     // Digits written from the right, then the sign, then blanks.
-    unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     int at = t.width;
     do {
         if (at == 0) break;
@@ -26,4 +27,6 @@ NumText NUMTEXT_FAST(long value, int width) {
     return t;
 }
 
-std::string NUMTEXT(long value, int width) { return std::string(NUMTEXT_FAST(value, width).view()); }
+std::string NUMTEXT(long value, int width) {
+    return std::string(NUMTEXT_FAST(value, width).view());
+}

@@ -43,38 +43,42 @@ struct BytesOut {
 };
 
 // The record's bytes into blank bytes [out, out + OUT_RECORD_BYTES).
-void out_record_into(BytesOut out, const NumText& age, std::string_view reszip, std::string_view benzip) {
-    const std::string_view values[10] = {G.LNAME,      G.FNAME, G.SS,    G.BDATE, G.DDATE,
+void out_record_into(BytesOut out, const NumText& age, std::string_view reszip,
+                     std::string_view benzip) {
+    const std::string_view values[10] = {G.LNAME,    G.FNAME, G.SS,    G.BDATE, G.DDATE,
                                          age.view(), G.BPLAC, G.DPLAC, reszip,  benzip};
     for (size_t i = 0; i < 10; ++i) out.put_fitted(values[i], OUT_WIDTHS[i]);
 }
 
 // The text line into blank bytes, cut at their end.
-void text_line_into(BytesOut out, const NumText& age, std::string_view reszip, std::string_view benzip) {
+void text_line_into(BytesOut out, const NumText& age, std::string_view reszip,
+                    std::string_view benzip) {
     out.put(G.CNAME2);
-    for (std::string_view part : {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
-                                  std::string_view(G.DPLAC), std::string_view(G.DDATE), age.view(), reszip,
-                                  benzip}) {
+    for (std::string_view part :
+         {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
+          std::string_view(G.DPLAC), std::string_view(G.DDATE), age.view(), reszip, benzip}) {
         out.blank();
         out.put(part);
     }
 }
 
 size_t text_line_length(std::string_view reszip, std::string_view benzip) {
-    return G.CNAME2.size() + G.SS.size() + G.BPLAC.size() + G.BDATE.size() + G.DPLAC.size() + G.DDATE.size() +
-           2 + reszip.size() + benzip.size() + 8;
+    return G.CNAME2.size() + G.SS.size() + G.BPLAC.size() + G.BDATE.size() + G.DPLAC.size() +
+           G.DDATE.size() + 2 + reszip.size() + benzip.size() + 8;
 }
 
 }  // namespace
 
 void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip) {
     record.assign(OUT_RECORD_BYTES, ' ');
-    out_record_into({record.data(), record.data() + record.size()}, NUMTEXT_FAST(G.AGELSTBD, 2), reszip, benzip);
+    out_record_into({record.data(), record.data() + record.size()}, NUMTEXT_FAST(G.AGELSTBD, 2),
+                    reszip, benzip);
 }
 
 void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip) {
     line.assign(text_line_length(reszip, benzip), ' ');
-    text_line_into({line.data(), line.data() + line.size()}, NUMTEXT_FAST(G.AGELSTBD, 2), reszip, benzip);
+    text_line_into({line.data(), line.data() + line.size()}, NUMTEXT_FAST(G.AGELSTBD, 2), reszip,
+                   benzip);
 }
 
 void ADDOUTRECS(std::string_view reszip, std::string_view benzip) {

@@ -83,8 +83,8 @@ namespace {
 
 // A name form built in place (the record loop reuses the strings' room):
 // the parts joined, trailing blanks removed, blanks added up to width.
-void make_name(std::string& name, std::string_view lname, std::string_view sep, std::string_view fname,
-               size_t width) {
+void make_name(std::string& name, std::string_view lname, std::string_view sep,
+               std::string_view fname, size_t width) {
     char text[256];
     const size_t total = lname.size() + sep.size() + fname.size();
     if (total > sizeof text || width > sizeof text) {  // longer than any name line: the plain way

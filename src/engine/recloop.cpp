@@ -23,7 +23,8 @@ std::string first5(const std::string& entry) {
 // The zips that go into the output records: the first residence and benefit
 // entries of the split lists, or the last zips of each kind of the marked list.
 void add_output_records(NoteStyle style) {
-    if (style == NoteStyle::Split) ADDOUTRECS(first5(NOTEENTRY(G.NOTEA, 1)), first5(NOTEENTRY(G.NOTEB, 1)));
+    if (style == NoteStyle::Split)
+        ADDOUTRECS(first5(NOTEENTRY(G.NOTEA, 1)), first5(NOTEENTRY(G.NOTEB, 1)));
     else ADDOUTRECS(G.RZIP1, G.BZIP1);
 }
 

@@ -9,13 +9,13 @@
 
 // What a layout changes in the shared loop.
 struct PersonLayout {
-    size_t name_width;    // CNAME and CNAME2 made up to 30 (or 27) characters
-    NoteStyle notes;      // how the note lines are kept
-    NoteCount count;      // how NAMECTR counts the note lines
-    bool wide_blanks;     // Marked style: blank mark and zip of 4 and 5 blanks
-    int namectr;          // NAMECTR before the note lines of each person
-    void (*page_check)(); // before a reported person's lines
-    void (*lines)();      // the reported person's lines, with their counting
+    size_t name_width;     // CNAME and CNAME2 made up to 30 (or 27) characters
+    NoteStyle notes;       // how the note lines are kept
+    NoteCount count;       // how NAMECTR counts the note lines
+    bool wide_blanks;      // Marked style: blank mark and zip of 4 and 5 blanks
+    int namectr;           // NAMECTR before the note lines of each person
+    void (*page_check)();  // before a reported person's lines
+    void (*lines)();       // the reported person's lines, with their counting
 };
 
 // From the first record of the work table, steps until a line containing

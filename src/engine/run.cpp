@@ -152,11 +152,11 @@ struct PrinterSetup {
 PrinterSetup printer_setup() {
     using namespace std::string_literals;
     switch (G.PRINTTYPE) {
-        case 2: return {"\x1b!\x00"s, 4};  // pica
-        case 3: return {"\x0f"s, 7};       // condensed (SI)
-        case 4: return {"\x1b!\x04"s, 7};  // condensed
-        default:                            // 5: 132 condensed, or 160 condensed elite
-            return G.TYPE132 == 1 ? PrinterSetup{"\x1b!\x04"s, 1} : PrinterSetup{"\x1b!\x05"s, 4};
+    case 2: return {"\x1b!\x00"s, 4};  // pica
+    case 3: return {"\x0f"s, 7};       // condensed (SI)
+    case 4: return {"\x1b!\x04"s, 7};  // condensed
+    default:                           // 5: 132 condensed, or 160 condensed elite
+        return G.TYPE132 == 1 ? PrinterSetup{"\x1b!\x04"s, 1} : PrinterSetup{"\x1b!\x05"s, 4};
     }
 }
 
@@ -207,10 +207,10 @@ void MRT4() {
 
     if (G.PRINTTYPE != 1) start_printer();
     switch (G.PRINTTYPE) {
-        case 2: return MRT2();
-        case 3: return MRT3();
-        case 4: return MRT5();
-        default: break;
+    case 2: return MRT2();
+    case 3: return MRT3();
+    case 4: return MRT5();
+    default: break;
     }
     MRT1();
     ENDPRINT();

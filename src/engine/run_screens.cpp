@@ -14,7 +14,8 @@ struct BoxText {
 };
 
 // A framed box with its drop shadow and texts, in the current colour.
-void framed_box(int frame, int top, int left, int bottom, int right, const std::vector<BoxText>& texts) {
+void framed_box(int frame, int top, int left, int bottom, int right,
+                const std::vector<BoxText>& texts) {
     draw_box(top, left, bottom, right, PBXFRAME(frame));
     draw_shadow(top, left, bottom, right);
     for (const BoxText& t : texts) put_text(t.row, t.col, cp437(t.text));
@@ -34,7 +35,9 @@ std::vector<Prompt> WIDTHBOX() {
                {{6, 30, " Is your printer set  "},
                 {7, 30, " for 132 or 160 cpi?  "},
                 {13, 30, " ↑↓ choice, press <>  "}});
-    return prompts({{9, 32, "  132/Condensed  "}, {10, 32, " 160/Tiny Print  "}, {11, 32, "      Quit       "}});
+    return prompts({{9, 32, "  132/Condensed  "},
+                    {10, 32, " 160/Tiny Print  "},
+                    {11, 32, "      Quit       "}});
 }
 
 std::vector<Prompt> PAUSEBOX() {
@@ -43,7 +46,9 @@ std::vector<Prompt> PAUSEBOX() {
                {{6, 30, "  Pause after each    "},
                 {7, 30, "screen full of names? "},
                 {13, 30, " ↑↓ choice, press <> "}});
-    return prompts({{9, 32, "   Continuous    "}, {10, 32, " Pause each one  "}, {11, 32, "      Quit       "}});
+    return prompts({{9, 32, "   Continuous    "},
+                    {10, 32, " Pause each one  "},
+                    {11, 32, "      Quit       "}});
 }
 
 void NOTREADYBOX() {
@@ -57,7 +62,8 @@ void NOTREADYBOX() {
 
 void WORKBOX(const std::string& first) {
     set_color("+w/g");
-    framed_box(2, 10, 35, 16, 63, {{13, 36, "  Large files take longer  "}, {14, 36, "    One moment please.     "}});
+    framed_box(2, 10, 35, 16, 63,
+               {{13, 36, "  Large files take longer  "}, {14, 36, "    One moment please.     "}});
     put_text(12, 36, first);
 }
 

@@ -5,11 +5,11 @@
 
 #include "app/state.h"
 #include "engine/listing.h"
-#include "engine/numtext.h"
 #include "engine/notes.h"
+#include "engine/numtext.h"
 #include "engine/pagehead.h"
-#include "engine/textcopy.h"
 #include "engine/recloop.h"
+#include "engine/textcopy.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
 
@@ -26,12 +26,26 @@ struct SingleWidth {
 };
 
 const SingleWidth WIDTH132 = {
-    22, 28, 75, 135, 68,
-    "Name    " "               " "SS#          Birth St/Date" " "
+    22,
+    28,
+    75,
+    135,
+    68,
+    "Name    "
+    "               "
+    "SS#          Birth St/Date"
+    " "
     "    Death St/Date    Age  Zip    Resident Localities     Benefit Localities"};
 const SingleWidth WIDTH160 = {
-    25, std::string::npos, 78, 151, 78,
-    "Name    " "                  " "SS#          Birth St/Date" " "
+    25,
+    std::string::npos,
+    78,
+    151,
+    78,
+    "Name    "
+    "                  "
+    "SS#          Birth St/Date"
+    " "
     "    Death St/Date    Age  Zip    Resident Localities              Benefit Localities"};
 
 const SingleWidth& width_of(int type132) { return type132 == 1 ? WIDTH132 : WIDTH160; }
@@ -84,7 +98,8 @@ void main_line_into(LineText& line, int type132) {
     line.put(std::string_view(NOTEENTRY(G.NOTEB, 1)).substr(0, w.entry));
 }
 
-void cont_line_into(LineText& line, int type132, std::string_view residence, std::string_view benefit) {
+void cont_line_into(LineText& line, int type132, std::string_view residence,
+                    std::string_view benefit) {
     const SingleWidth& w = width_of(type132);
     line.n = 0;
     line.blanks(w.cont_blanks + 1);
@@ -112,7 +127,8 @@ void person_lines() {
     }
 }
 
-const PersonLayout SINGLE_LAYOUT = {30, NoteStyle::Split, NoteCount::Localities, false, 2, page_fit, person_lines};
+const PersonLayout SINGLE_LAYOUT = {30, NoteStyle::Split, NoteCount::Localities, false,
+                                    2,  page_fit,         person_lines};
 
 }  // namespace
 

@@ -82,7 +82,7 @@ struct NeedleTable {
     bool upper_starts = true;        // every text begins with a capital A-Z
     // Bit (c1 << 8 | c2): some text begins with the characters c1 c2.
     std::array<uint64_t, 65536 / 64> pairs{};
-    uint64_t needs_also = 0;         // the entries with a second text, one bit each
+    uint64_t needs_also = 0;  // the entries with a second text, one bit each
 };
 
 const NeedleTable& needle_table() {
@@ -115,7 +115,8 @@ std::string_view trim_right(std::string_view line) {
 #if defined(__SSE2__)
     const __m128i blanks = _mm_set1_epi8(' ');
     while (n >= 16 && _mm_movemask_epi8(_mm_cmpeq_epi8(
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)), blanks)) == 0xFFFF)
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)),
+                          blanks)) == 0xFFFF)
         n -= 16;
 #endif
     while (n >= 8 && std::memcmp(line.data() + n - 8, "        ", 8) == 0) n -= 8;
@@ -156,10 +157,12 @@ std::string_view code_of(std::string_view line) {
         const __m128i below_a = _mm_set1_epi8('A' - 1), above_z = _mm_set1_epi8('Z' + 1);
         auto capitals16 = [&](const char* at) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            return unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmplt_epi8(v, above_z))));
+            return unsigned(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpgt_epi8(v, below_a), _mm_cmplt_epi8(v, above_z))));
         };
         for (; i + 16 <= n; i += 16)
-            for (unsigned mask = capitals16(p + i); mask != 0; mask &= mask - 1) try_at(i + size_t(__builtin_ctz(mask)));
+            for (unsigned mask = capitals16(p + i); mask != 0; mask &= mask - 1)
+                try_at(i + size_t(__builtin_ctz(mask)));
         if (i < n) {
             // The rest: the last 16 bytes of the line, those already looked
             // at masked off; a shorter line is looked at blank-filled.
@@ -223,12 +226,12 @@ std::string_view STATECODE(std::string_view line) {
     line = trim_right(line);
     if (line.size() >= PlaceMemo::TEXT) return code_of(line);
     PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
-    if (slot.n == line.size() && std::memcmp(slot.text, line.data(), line.size()) == 0) return slot.code;
+    if (slot.n == line.size() && std::memcmp(slot.text, line.data(), line.size()) == 0)
+        return slot.code;
     slot.code = code_of(line);
     slot.n = uint8_t(line.size());
     std::memcpy(slot.text, line.data(), line.size());
     return slot.code;
 }
-
 
 std::string STATELOOK(std::string_view line) { return std::string(STATECODE(line)); }

@@ -166,33 +166,19 @@ void OUTPUT() {
         PUNCHOFF();
         switch (G.MKEY) {
         case 0:
-        case 11:
-            back_to_picker();
-            return;
-        case 1: case 2: case 3: case 4: case 5:
-            G.PRINTTYPE = G.MKEY;
-            break;
-        case 6:
-            G.ASCIIMAKE = "N";
-            break;
-        case 7:
-            text_file_entry();
-            break;
-        case 8:
-            G.DBFKEEP = "N";
-            break;
-        case 9:
-            table_file_entry();
-            break;
-        case 10:
-            surname_entry();
-            break;
-        case 12:
-            G.ACTION = 3;
-            return;
-        case 13:
-            G.ACTION = 0;
-            return;
+        case 11: back_to_picker(); return;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: G.PRINTTYPE = G.MKEY; break;
+        case 6: G.ASCIIMAKE = "N"; break;
+        case 7: text_file_entry(); break;
+        case 8: G.DBFKEEP = "N"; break;
+        case 9: table_file_entry(); break;
+        case 10: surname_entry(); break;
+        case 12: G.ACTION = 3; return;
+        case 13: G.ACTION = 0; return;
         }
         ++G.MKEY;
     }

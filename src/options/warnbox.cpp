@@ -24,7 +24,9 @@ void exists_box(const char* first_line, const std::string& name, int& answer) {
     put_text(10, 33, "already exists!");
     put_text(16, 29, "Hi-lite your choice and");
     put_text(17, 34, "press ENTER");
-    answer = menu_to({{12, 33, " Nope, Overs! "}, {13, 33, "  Add to it   "}, {14, 33, " Overwrite it "}}, answer);
+    answer = menu_to(
+        {{12, 33, " Nope, Overs! "}, {13, 33, "  Add to it   "}, {14, 33, " Overwrite it "}},
+        answer);
     PUNCHOFF();
     restore_rect(G.TEMPBUF);
     set_color(G.OLDCOLOR);

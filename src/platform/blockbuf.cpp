@@ -36,7 +36,8 @@ Kept take(size_t n) {
         std::lock_guard<std::mutex> hold(g_lock);
         int best = -1;
         for (int i = 0; i < g_kept_n; ++i)
-            if (g_kept[i].capacity >= n && (best < 0 || g_kept[i].capacity < g_kept[best].capacity)) best = i;
+            if (g_kept[i].capacity >= n && (best < 0 || g_kept[i].capacity < g_kept[best].capacity))
+                best = i;
         if (best >= 0) {
             Kept k = g_kept[best];
             g_kept[best] = g_kept[--g_kept_n];
@@ -49,8 +50,7 @@ Kept take(size_t n) {
 }  // namespace
 
 BlockBuffer::BlockBuffer(BlockBuffer&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      size_(std::exchange(other.size_, 0)),
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)) {}
 
 BlockBuffer& BlockBuffer::operator=(BlockBuffer&& other) noexcept {

@@ -11,7 +11,9 @@ bool g_cursor_visible = true;
 int g_cursor_row = 0;
 int g_cursor_col = 0;
 
-bool on_screen(int row, int col) { return row >= 0 && row < SCREEN_ROWS && col >= 0 && col < SCREEN_COLS; }
+bool on_screen(int row, int col) {
+    return row >= 0 && row < SCREEN_ROWS && col >= 0 && col < SCREEN_COLS;
+}
 
 // Clips a rectangle to the screen; false when nothing of it is left.
 bool clip(int& top, int& left, int& bottom, int& right) {
@@ -35,13 +37,16 @@ void put_text_attr(int row, int col, std::string_view text, uint8_t attr) {
         long first = std::max(0L, -long(col));
         long last = std::min(long(text.size()), long(SCREEN_COLS) - col);
         Cell* out = g_cells[row];
-        for (long i = first; i < last; ++i) out[col + i] = Cell{static_cast<uint8_t>(text[size_t(i)]), attr};
+        for (long i = first; i < last; ++i)
+            out[col + i] = Cell{static_cast<uint8_t>(text[size_t(i)]), attr};
     }
     g_cursor_row = row;
     g_cursor_col = std::min(col + static_cast<int>(text.size()), SCREEN_COLS - 1);
 }
 
-void put_text(int row, int col, std::string_view text) { put_text_attr(row, col, text, std_attr()); }
+void put_text(int row, int col, std::string_view text) {
+    put_text_attr(row, col, text, std_attr());
+}
 
 void put_char(int row, int col, uint8_t ch) {
     char c = static_cast<char>(ch);
@@ -76,7 +81,8 @@ void draw_box(int top, int left, int bottom, int right, std::string_view frame) 
     at(top, right, frame[2]);
     at(bottom, right, frame[4]);
     at(bottom, left, frame[6]);
-    if (frame.size() >= 9) fill_rect(top + 1, left + 1, bottom - 1, right - 1, static_cast<uint8_t>(frame[8]), a);
+    if (frame.size() >= 9)
+        fill_rect(top + 1, left + 1, bottom - 1, right - 1, static_cast<uint8_t>(frame[8]), a);
     cursor_to(top + 1, left + 1);
 }
 
@@ -96,7 +102,8 @@ ScreenBuf save_rect(int top, int left, int bottom, int right) {
 void restore_rect(const ScreenBuf& buf) {
     size_t i = 0;
     for (int r = buf.top; r <= buf.bottom; ++r)
-        for (int c = buf.left; c <= buf.right && i < buf.cells.size(); ++c) g_cells[r][c] = buf.cells[i++];
+        for (int c = buf.left; c <= buf.right && i < buf.cells.size(); ++c)
+            g_cells[r][c] = buf.cells[i++];
 }
 
 void set_rect_attr(int top, int left, int bottom, int right, uint8_t attr) {
@@ -109,10 +116,12 @@ void scroll_rect(int top, int left, int bottom, int right, int up) {
     if (!clip(top, left, bottom, right)) return;
     int width = right - left + 1;
     if (up > 0) {
-        for (int r = top; r < bottom; ++r) std::copy_n(&g_cells[r + 1][left], width, &g_cells[r][left]);
+        for (int r = top; r < bottom; ++r)
+            std::copy_n(&g_cells[r + 1][left], width, &g_cells[r][left]);
         fill_rect(bottom, left, bottom, right, ' ', std_attr());
     } else {
-        for (int r = bottom; r > top; --r) std::copy_n(&g_cells[r - 1][left], width, &g_cells[r][left]);
+        for (int r = bottom; r > top; --r)
+            std::copy_n(&g_cells[r - 1][left], width, &g_cells[r][left]);
         fill_rect(top, left, top, right, ' ', std_attr());
     }
 }

@@ -56,9 +56,9 @@ void scroll_rect(int top, int left, int bottom, int right, int up);
 
 // Reading the store back (tests, and the terminal's flush).
 Cell cell_at(int row, int col);
-std::string row_text(int row);              // the row's glyphs as UTF-8
-std::string row_bytes(int row);             // the row's CP437 codes
-const Cell* screen_cells();                 // SCREEN_ROWS * SCREEN_COLS cells
+std::string row_text(int row);   // the row's glyphs as UTF-8
+std::string row_bytes(int row);  // the row's CP437 codes
+const Cell* screen_cells();      // SCREEN_ROWS * SCREEN_COLS cells
 
 // Text cursor: visibility and position.
 void cursor_show(bool visible);

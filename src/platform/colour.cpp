@@ -41,7 +41,8 @@ uint8_t color_pair_attr(const std::string& pair) {
     bool fore_bright = false, back_bright = false;
     int fore = side_value(sides[0], fore_bright);
     int back = sides.size() > 1 ? side_value(sides[1], back_bright) : 0;
-    return static_cast<uint8_t>((back_bright ? 0x80 : 0) | (back << 4) | (fore_bright ? 8 : 0) | fore);
+    return static_cast<uint8_t>((back_bright ? 0x80 : 0) | (back << 4) | (fore_bright ? 8 : 0) |
+                                fore);
 }
 
 void set_color(const std::string& colors) {

@@ -30,9 +30,13 @@ enum class Move { Stay, Next, Prev, End, Cancel };
 Move apply_key(const Field& f, std::string& v, int& pos, int key, const std::string& old) {
     int width = static_cast<int>(v.size());
     switch (key) {
-    case ENTER: case DOWN: case TAB: return Move::Next;
+    case ENTER:
+    case DOWN:
+    case TAB: return Move::Next;
     case UP: return Move::Prev;
-    case PGUP: case PGDN: case CTRL_END: return Move::End;
+    case PGUP:
+    case PGDN:
+    case CTRL_END: return Move::End;
     case ESC: v = old; return Move::Cancel;
     case LEFT: pos = std::max(0, pos - 1); return Move::Stay;
     case RIGHT: pos = std::min(width - 1, pos + 1); return Move::Stay;

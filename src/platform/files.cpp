@@ -79,7 +79,8 @@ std::string entry_ignoring_case(const std::string& dir, const std::string& name)
 // A drive prefix ("B:") or a directory part cut at a ":" names no folder on
 // this system.
 bool names_no_folder(const std::string& dir) {
-    if (dir.size() >= 2 && dir[1] == ':' && ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')))
+    if (dir.size() >= 2 && dir[1] == ':' &&
+        ((dir[0] >= 'A' && dir[0] <= 'Z') || (dir[0] >= 'a' && dir[0] <= 'z')))
         return true;
     return !dir.empty() && dir.back() == ':';
 }
@@ -146,10 +147,8 @@ std::string resolve_path(const std::string& path) {
         if (!comp.empty()) {
             if (!missing && comp != "." && comp != ".." && !entry_exists(out + comp)) {
                 std::string other = entry_ignoring_case(out, comp);
-                if (other.empty())
-                    missing = true;
-                else
-                    comp = other;
+                if (other.empty()) missing = true;
+                else comp = other;
             }
             out += comp;
         }
@@ -197,10 +196,10 @@ void FileCloser::operator()(std::FILE* f) const {
 FileHandle open_file(const std::string& path, FileMode mode) {
     const char* how = "rb";
     switch (mode) {
-        case FileMode::Read: how = "rb"; break;
-        case FileMode::Write: how = "wb"; break;
-        case FileMode::Append: how = "ab"; break;
-        case FileMode::Update: how = "r+b"; break;
+    case FileMode::Read: how = "rb"; break;
+    case FileMode::Write: how = "wb"; break;
+    case FileMode::Append: how = "ab"; break;
+    case FileMode::Update: how = "r+b"; break;
     }
     for (;;) {
         std::FILE* f = std::fopen(resolve_path(path).c_str(), how);

@@ -20,10 +20,12 @@ int ctrl_variant(int key) {
 // Keys of the form CSI n ~ (and rxvt's CSI n ^ / CSI n $ / CSI n @).
 int tilde_key(int n) {
     switch (n) {
-    case 1: case 7: return HOME;
+    case 1:
+    case 7: return HOME;
     case 2: return INS;
     case 3: return DELE;
-    case 4: case 8: return END;
+    case 4:
+    case 8: return END;
     case 5: return PGUP;
     case 6: return PGDN;
     case 11: return F1;
@@ -43,10 +45,14 @@ int tilde_key(int n) {
 // Keys named by a final letter: CSI 1;mod X and SS3 X.
 int letter_key(char c) {
     switch (c) {
-    case 'A': case 'a': return UP;
-    case 'B': case 'b': return DOWN;
-    case 'C': case 'c': return RIGHT;
-    case 'D': case 'd': return LEFT;
+    case 'A':
+    case 'a': return UP;
+    case 'B':
+    case 'b': return DOWN;
+    case 'C':
+    case 'c': return RIGHT;
+    case 'D':
+    case 'd': return LEFT;
     case 'H': return HOME;
     case 'F': return END;
     case 'P': return F1;
@@ -112,8 +118,12 @@ KeyParse parse_csi(std::string_view b, bool complete) {
     bool ctrl = ctrl_in(mod);
     switch (final) {
     case '~': key = tilde_key(n); break;
-    case '^': case '@': key = tilde_key(n); ctrl = true; break;  // rxvt Ctrl
-    case '$': key = tilde_key(n); break;                          // rxvt Shift
+    case '^':
+    case '@':
+        key = tilde_key(n);
+        ctrl = true;
+        break;                            // rxvt Ctrl
+    case '$': key = tilde_key(n); break;  // rxvt Shift
     default: key = letter_key(final); break;
     }
     if (final == 'M' || final == 'Z') key = NO_KEY;  // mouse report, Shift+Tab

@@ -78,8 +78,7 @@ int read_key_nowait() {
 
 void clear_keys() {
     g_pending.clear();
-    while (backend_key(false) != NO_KEY) {
-    }
+    while (backend_key(false) != NO_KEY) {}
 }
 
 void queue_keys(const std::vector<int>& keys) {

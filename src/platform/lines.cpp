@@ -53,10 +53,10 @@ template <class Out>
 struct Splitter {
     size_t width;
     Out& out;
-    char* dst = nullptr;     // space of the current line (nullptr: not asked yet)
-    size_t stored = 0;       // bytes stored in it (at most width)
-    bool after_cr = false;   // the previous visible byte was a CR
-    bool done = false;       // Ctrl-Z seen: the input is over
+    char* dst = nullptr;    // space of the current line (nullptr: not asked yet)
+    size_t stored = 0;      // bytes stored in it (at most width)
+    bool after_cr = false;  // the previous visible byte was a CR
+    bool done = false;      // Ctrl-Z seen: the input is over
 
     void end_line() {
         if (!dst) dst = out.line();
@@ -77,21 +77,19 @@ struct Splitter {
 
     void control(unsigned char c) {
         switch (c) {
-            case NUL:  // skipped; an LF after CR NUL still belongs to the CR
-                break;
-            case CR:
-                end_line();
-                after_cr = true;
-                break;
-            case LF:
-                if (after_cr)
-                    after_cr = false;
-                else
-                    end_line();
-                break;
-            default:  // Ctrl-Z
-                finish();
-                break;
+        case NUL:  // skipped; an LF after CR NUL still belongs to the CR
+            break;
+        case CR:
+            end_line();
+            after_cr = true;
+            break;
+        case LF:
+            if (after_cr) after_cr = false;
+            else end_line();
+            break;
+        default:  // Ctrl-Z
+            finish();
+            break;
         }
     }
 
@@ -143,9 +141,11 @@ struct Splitter {
 }
 
 // Stores 16 bytes of src at dst, those at index `first` + i >= n as blanks.
-[[gnu::always_inline]] inline void store16_blank_from(char* dst, const char* src, int first, __m128i limit) {
-    const __m128i index = _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                                       _mm_set1_epi8(char(first)));
+[[gnu::always_inline]] inline void store16_blank_from(char* dst, const char* src, int first,
+                                                      __m128i limit) {
+    const __m128i index =
+        _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                     _mm_set1_epi8(char(first)));
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     __m128i keep = _mm_cmplt_epi8(index, limit);  // indexes and n stay below 65
     v = _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, _mm_set1_epi8(' ')));
@@ -366,7 +366,8 @@ void lines_export_fixed(const std::string& table_path, const std::string& text_p
     });
 }
 
-void lines_export_delimited(const std::string& table_path, const std::string& text_path, char delim) {
+void lines_export_delimited(const std::string& table_path, const std::string& text_path,
+                            char delim) {
     export_lines(table_path, text_path, [delim](Table* t, std::string& line) {
         for (int i = 0; i < tbl_field_count(t); ++i) {
             if (i > 0) line.push_back(',');

@@ -56,7 +56,8 @@ long lines_count_finish(LinesCountBehind* job);
 
 // Writes the table file `table_path` to `text_path`.
 void lines_export_fixed(const std::string& table_path, const std::string& text_path);
-void lines_export_delimited(const std::string& table_path, const std::string& text_path, char delim);
+void lines_export_delimited(const std::string& table_path, const std::string& text_path,
+                            char delim);
 
 // The byte rules of the line import applied to bytes in memory: the stored
 // bytes (at most `width`) of each line that gives a record.

@@ -2,8 +2,8 @@
 // storing any: the same byte rules, 16 bytes at a time where no NUL or
 // Ctrl-Z stands among them.
 #include <algorithm>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,8 +13,8 @@
 
 #include "platform/blockbuf.h"
 #include "platform/failure.h"
-#include "platform/quiet_thread.h"
 #include "platform/lines.h"
+#include "platform/quiet_thread.h"
 #include "platform/table_io.h"
 
 namespace {
@@ -39,25 +39,25 @@ struct LineCounter {
 
     void byte(unsigned char c) {
         switch (c) {
-            case NUL: break;
-            case CR:
-                ++count;
-                after_cr = true;
-                pending = false;
-                break;
-            case LF:
-                if (after_cr) {
-                    after_cr = false;
-                } else {
-                    ++count;
-                    pending = false;
-                }
-                break;
-            case CTRL_Z: done = true; break;
-            default:
+        case NUL: break;
+        case CR:
+            ++count;
+            after_cr = true;
+            pending = false;
+            break;
+        case LF:
+            if (after_cr) {
                 after_cr = false;
-                pending = true;
-                break;
+            } else {
+                ++count;
+                pending = false;
+            }
+            break;
+        case CTRL_Z: done = true; break;
+        default:
+            after_cr = false;
+            pending = true;
+            break;
         }
     }
 
@@ -100,14 +100,17 @@ struct LineCounter {
             __m128i v[4], odd = zero;
             for (int k = 0; k < 4; ++k) {
                 v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k));
-                odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v[k], nul), _mm_cmpeq_epi8(v[k], ctrl_z)));
+                odd = _mm_or_si128(
+                    odd, _mm_or_si128(_mm_cmpeq_epi8(v[k], nul), _mm_cmpeq_epi8(v[k], ctrl_z)));
             }
             if (_mm_movemask_epi8(odd) != 0) break;
             for (int k = 0; k < 4; ++k) {
                 // The byte before each: CR before LF makes the LF no line end.
-                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k - 1));
-                const __m128i end = _mm_or_si128(_mm_cmpeq_epi8(v[k], cr),
-                                                 _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v[k], lf)));
+                const __m128i before =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16 * k - 1));
+                const __m128i end = _mm_or_si128(
+                    _mm_cmpeq_epi8(v[k], cr),
+                    _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v[k], lf)));
                 lanes = _mm_sub_epi8(lanes, end);
             }
             i += 64;
@@ -137,8 +140,9 @@ struct LineCounter {
             }
             if (i + 16 > n) break;
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const unsigned odd = unsigned(_mm_movemask_epi8(
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(NUL))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(CTRL_Z))))));
+            const unsigned odd = unsigned(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(NUL))),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8(char(CTRL_Z))))));
             if (odd != 0) {
                 bytes(p + i, 16);
                 clean_before = false;
@@ -200,8 +204,7 @@ LinesCountBehind* lines_count_start(const std::string& text_path) {
         long lines = -1;  // the program's thread meets a failure itself
         try {
             lines = lines_count(text_path);
-        } catch (const HelperFailure&) {
-        }
+        } catch (const HelperFailure&) {}
         {
             std::lock_guard<std::mutex> hold(result->lock);
             result->lines = lines;

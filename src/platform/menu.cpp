@@ -29,11 +29,15 @@ int menu_to(const std::vector<Prompt>& prompts, int start) {
         int key = wait_key();
         int next = cur;
         switch (key) {
-        case UP: case LEFT: next = std::max(1, cur - 1); break;
-        case DOWN: case RIGHT: next = std::min(n, cur + 1); break;
+        case UP:
+        case LEFT: next = std::max(1, cur - 1); break;
+        case DOWN:
+        case RIGHT: next = std::min(n, cur + 1); break;
         case HOME: next = 1; break;
         case END: next = n; break;
-        case ENTER: case PGUP: case PGDN: result = cur; break;
+        case ENTER:
+        case PGUP:
+        case PGDN: result = cur; break;
         case ESC: result = 0; break;
         default:
             if (key >= 32 && key <= 255) {

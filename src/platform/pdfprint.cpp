@@ -164,7 +164,8 @@ std::string temp_pattern(const std::string& final_path) {
 }
 
 void set_up_font(PdfJob* job) {
-    cairo_lib()->select_font_face(job->cr, PDF_FONT, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_lib()->select_font_face(job->cr, PDF_FONT, CAIRO_FONT_SLANT_NORMAL,
+                                  CAIRO_FONT_WEIGHT_NORMAL);
     cairo_font_options_t* options = cairo_lib()->font_options_create();
     cairo_lib()->font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
     cairo_lib()->font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -183,7 +184,8 @@ void draw_sheet(PdfJob* job, const PdfSheet& sheet) {
         // The font is scaled so that one character fills one column of the
         // pitch: 12 points at pica down to 6 points at condensed elite.
         cairo_lib()->set_font_size(job->cr, run.advance / job->unit_advance);
-        cairo_lib()->move_to(job->cr, PDF_LEFT_EDGE + run.x, PDF_TOP_EDGE + run.line * PDF_LINE_HEIGHT + BASELINE);
+        cairo_lib()->move_to(job->cr, PDF_LEFT_EDGE + run.x,
+                             PDF_TOP_EDGE + run.line * PDF_LINE_HEIGHT + BASELINE);
         cairo_lib()->show_text(job->cr, run.text.c_str());
     }
     cairo_lib()->show_page(job->cr);
@@ -240,7 +242,8 @@ bool PDF_READY(const std::string& final_path) {
     struct stat st;
     if (::stat(final_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string dir = folder_of(final_path);
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
 PdfJob* PDF_BEGIN(const std::string& final_path) {
@@ -267,7 +270,8 @@ PdfJob* PDF_BEGIN(const std::string& final_path) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(job->fd, 0666 & ~mask);
-    job->surface = cairo_lib()->pdf_surface_create_for_stream(write_to_job, job, PDF_PAGE_WIDTH, PDF_PAGE_HEIGHT);
+    job->surface = cairo_lib()->pdf_surface_create_for_stream(write_to_job, job, PDF_PAGE_WIDTH,
+                                                              PDF_PAGE_HEIGHT);
     job->cr = cairo_lib()->create(job->surface);
     set_up_font(job);
     return job;

@@ -16,13 +16,13 @@
 #include <vector>
 
 // Sheet geometry in points (1/72 inch).
-constexpr double PDF_PAGE_WIDTH = 612;    // 8.5 in
-constexpr double PDF_PAGE_HEIGHT = 792;   // 11 in
-constexpr double PDF_LEFT_EDGE = 18;      // 0.25 in: column 1 of the print line
-constexpr double PDF_PRINT_WIDTH = 576;   // 8 in: the print line of a narrow carriage
-constexpr double PDF_TOP_EDGE = 12;       // 1/6 in: top of form, above line 0
-constexpr double PDF_LINE_HEIGHT = 12;    // 6 lines per inch
-constexpr int PDF_SHEET_LINES = 65;       // lines 0..64 fit below the top of form
+constexpr double PDF_PAGE_WIDTH = 612;   // 8.5 in
+constexpr double PDF_PAGE_HEIGHT = 792;  // 11 in
+constexpr double PDF_LEFT_EDGE = 18;     // 0.25 in: column 1 of the print line
+constexpr double PDF_PRINT_WIDTH = 576;  // 8 in: the print line of a narrow carriage
+constexpr double PDF_TOP_EDGE = 12;      // 1/6 in: top of form, above line 0
+constexpr double PDF_LINE_HEIGHT = 12;   // 6 lines per inch
+constexpr int PDF_SHEET_LINES = 65;      // lines 0..64 fit below the top of form
 
 // Width of one character in points for ESC ! n bits 0 (elite) and 2 (condensed):
 // pica 10, elite 12, condensed 17.14, condensed elite 20 characters per inch.
@@ -48,10 +48,10 @@ struct PdfStream {
     double x = 0;
     bool elite = false;
     bool condensed = false;
-    int escape = 0;        // 0 plain, 1 after ESC, 2 after ESC !
+    int escape = 0;          // 0 plain, 1 after ESC, 2 after ESC !
     bool in_run = false;     // the next character printed may extend sheet.runs.back()
     int pending_blanks = 0;  // blanks printed since that run's last character
-    PdfSheet sheet;        // the sheet under the print head
+    PdfSheet sheet;          // the sheet under the print head
 };
 
 // Takes the next bytes of the stream; every sheet that leaves the printer (at a

@@ -23,9 +23,9 @@ namespace {
 enum class TargetKind { Path, Command, Pdf };
 
 struct Device {
-    int fd = -1;           // open device or the command's stdin pipe
-    pid_t child = -1;      // the running command, if any
-    PdfJob* pdf = nullptr; // the PDF being rendered, for a PDF target
+    int fd = -1;            // open device or the command's stdin pipe
+    pid_t child = -1;       // the running command, if any
+    PdfJob* pdf = nullptr;  // the PDF being rendered, for a PDF target
     TargetKind kind = TargetKind::Path;
     bool regular = false;  // a plain file: its writes can go on behind the program
 };
@@ -130,8 +130,7 @@ void device_close(Device& dev) {
     dev.regular = false;
     if (dev.child > 0) {
         int status = 0;
-        while (waitpid(dev.child, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(dev.child, &status, 0) < 0 && errno == EINTR) {}
     }
     dev.child = -1;
 }
@@ -308,7 +307,8 @@ bool PRINTER_READY() {
         if (is_device_path(target)) return false;
         const std::string folder = folder_of(target);
         struct stat fst {};
-        return stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) && access(folder.c_str(), W_OK) == 0;
+        return stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) &&
+               access(folder.c_str(), W_OK) == 0;
     }
     if (S_ISDIR(st.st_mode)) return false;
     int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -386,4 +386,3 @@ void PRINTER_FLUSH() {
     device_write(g_device, g_buffer.data(), g_buffer.size());
     g_buffer.clear();
 }
-

@@ -52,8 +52,8 @@ struct BlockReader {
     size_t record_length = 0;
     std::atomic<bool> stop_waiting{false};
     bool feed_failed = false;  // the filling failed before the block was there
-    long got = 0;    // records read
-    int error = 0;   // as tio_try_read_at gives it
+    long got = 0;              // records read
+    int error = 0;             // as tio_try_read_at gives it
     std::thread thread;
 };
 
@@ -77,7 +77,8 @@ void announce(TableFeed* feed, long last) {
 // returns the records it has. `failed`: it ended on a failure before `last`.
 long wait_feed(TableFeed* feed, long last, bool& failed, const std::atomic<bool>* stop = nullptr) {
     std::unique_lock<std::mutex> hold(feed->lock);
-    feed->changed.wait(hold, [&] { return feed->written >= last || feed->ended || (stop && stop->load()); });
+    feed->changed.wait(
+        hold, [&] { return feed->written >= last || feed->ended || (stop && stop->load()); });
     failed = feed->written < last && feed->ended && !feed->failure.empty();
     return feed->written;
 }
@@ -142,7 +143,8 @@ void reader_loop(BlockReader* rd) {
             got = std::clamp(std::min(have, rd->last) - rd->first + 1, 0L, got);
             size = size_t(got) * rd->record_length;
         }
-        int err = feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
+        int err =
+            feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
         hold.lock();
         rd->feed_failed = feed_failed;
         rd->got = got;
@@ -294,7 +296,8 @@ void flush_block(Table* t) {
 // written so far.
 void load_block(Table* t, long r) {
     const bool followed = t->feed_in != nullptr;
-    if (t->block_first != 0 && r >= t->block_first && r < t->block_first + (followed ? t->block_n : t->per_block))
+    if (t->block_first != 0 && r >= t->block_first &&
+        r < t->block_first + (followed ? t->block_n : t->per_block))
         return;
     long first = followed ? r : ((r - 1) / t->per_block) * t->per_block + 1;
     flush_block(t);
@@ -310,8 +313,8 @@ void load_block(Table* t, long r) {
             n = std::min(n, have - first + 1);
         }
         if (n > 0)
-            tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first),
-                        t->path);
+            tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length,
+                        record_offset(t, first), t->path);
     }
     if (followed) {
         adopt_feed_end(t);
@@ -513,7 +516,8 @@ char* tbl_append_open(Table* t) {
     long n = r - first;
     if (n > 0) {
         wait_writes(t);
-        tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length, record_offset(t, first), t->path);
+        tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length,
+                    record_offset(t, first), t->path);
     }
     t->block_first = first;
     t->block_n = n;
@@ -529,7 +533,8 @@ void tbl_stream_appends(Table* t) {
     t->block_first = 0;
     t->block_n = 0;
     t->per_block = std::max<long>(1, long(STREAM_BLOCK_BYTES / t->hdr.record_length));
-    t->fill_limit = std::clamp<long>(long(STREAM_FIRST_BLOCK_BYTES / t->hdr.record_length), 1, t->per_block);
+    t->fill_limit =
+        std::clamp<long>(long(STREAM_FIRST_BLOCK_BYTES / t->hdr.record_length), 1, t->per_block);
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->write_behind = true;
 }

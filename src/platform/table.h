@@ -78,16 +78,16 @@ int tbl_record_length(const Table* t);
 
 // --- Position -----------------------------------------------------------------
 
-long tbl_count(const Table* t);   // number of records
-long tbl_recno(const Table* t);   // current record number (count + 1 at the end)
-bool tbl_eof(const Table* t);     // past the last record (always so when empty)
-bool tbl_bof(const Table* t);     // a tbl_prev tried to go before record 1
+long tbl_count(const Table* t);       // number of records
+long tbl_recno(const Table* t);       // current record number (count + 1 at the end)
+bool tbl_eof(const Table* t);         // past the last record (always so when empty)
+bool tbl_bof(const Table* t);         // a tbl_prev tried to go before record 1
 void tbl_goto(Table* t, long recno);  // 1..count; other numbers go to the end
-void tbl_top(Table* t);           // record 1 (or the end when empty)
-void tbl_bottom(Table* t);        // the last record (or the end when empty)
-void tbl_next(Table* t);          // one record on; past the last: at the end
-void tbl_skip(Table* t, long n);  // n times tbl_next (nothing for n <= 0)
-void tbl_prev(Table* t);          // one record back; from record 1: stays, bof
+void tbl_top(Table* t);               // record 1 (or the end when empty)
+void tbl_bottom(Table* t);            // the last record (or the end when empty)
+void tbl_next(Table* t);              // one record on; past the last: at the end
+void tbl_skip(Table* t, long n);      // n times tbl_next (nothing for n <= 0)
+void tbl_prev(Table* t);              // one record back; from record 1: stays, bof
 
 // --- Records ------------------------------------------------------------------
 

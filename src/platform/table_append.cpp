@@ -37,7 +37,8 @@ long tbl_append_from(Table* target, const std::string& source) {
     Table* src = tbl_open_read(source);
     // For each target field, the source field of the same name (or -1).
     std::vector<int> from(size_t(tbl_field_count(target)), -1);
-    for (int i = 0; i < tbl_field_count(target); ++i) from[size_t(i)] = tbl_field_index(src, tbl_field(target, i).name);
+    for (int i = 0; i < tbl_field_count(target); ++i)
+        from[size_t(i)] = tbl_field_index(src, tbl_field(target, i).name);
     long added = 0;
     for (tbl_top(src); !tbl_eof(src); tbl_next(src)) {
         tbl_append_blank(target);

@@ -11,10 +11,10 @@ struct Table;
 struct TableFeed {
     std::mutex lock;
     std::condition_variable changed;
-    long written = 0;      // records in the file so far, counted from the first
-    bool ended = false;    // the filling has ended (done, stopped or failed)
-    long final_count = 0;  // records in the file when it ended
-    std::string failure;   // the failure that ended it; empty when none
+    long written = 0;               // records in the file so far, counted from the first
+    bool ended = false;             // the filling has ended (done, stopped or failed)
+    long final_count = 0;           // records in the file when it ended
+    std::string failure;            // the failure that ended it; empty when none
     bool failure_reported = false;  // the reading thread has reported it
 };
 

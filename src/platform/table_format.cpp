@@ -14,11 +14,20 @@ constexpr size_t DESC = 32;
 // (dBASE III/IV with or without memo, FoxBASE, FoxPro, Visual FoxPro).
 bool known_version(uint8_t v) {
     switch (v) {
-        case 0x03: case 0x83: case 0x8B: case 0xCB: case 0x43: case 0x63:
-        case 0xB3: case 0xF5: case 0xE5: case 0xFB: case 0x30: case 0x31: case 0x32:
-            return true;
-        default:
-            return false;
+    case 0x03:
+    case 0x83:
+    case 0x8B:
+    case 0xCB:
+    case 0x43:
+    case 0x63:
+    case 0xB3:
+    case 0xF5:
+    case 0xE5:
+    case 0xFB:
+    case 0x30:
+    case 0x31:
+    case 0x32: return true;
+    default: return false;
     }
 }
 
@@ -68,7 +77,8 @@ std::string read_table_header(int fd, int64_t size, const std::string& path, Tab
     hdr.record_count = get_le32(head + 4);
     hdr.header_length = get_le16(head + 8);
     hdr.record_length = get_le16(head + 10);
-    if (hdr.header_length < HEAD + 1 || int64_t(hdr.header_length) > size) return "bad header length";
+    if (hdr.header_length < HEAD + 1 || int64_t(hdr.header_length) > size)
+        return "bad header length";
     if (hdr.record_length < 2) return "bad record length";
     std::string desc(hdr.header_length - HEAD, '\0');
     tio_read_at(fd, desc.data(), desc.size(), HEAD, path);

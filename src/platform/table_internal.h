@@ -11,7 +11,8 @@
 #include "platform/table_format.h"
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
-constexpr size_t STREAM_BLOCK_BYTES = 2 * 1024 * 1024;  // the same for a streamed table (tbl_stream_*)
+constexpr size_t STREAM_BLOCK_BYTES =
+    2 * 1024 * 1024;  // the same for a streamed table (tbl_stream_*)
 // The first blocks of streamed appends are smaller, doubling up to the full
 // size, so that a reader following the table gets its first records soon.
 constexpr size_t STREAM_FIRST_BLOCK_BYTES = 64 * 1024;
@@ -28,10 +29,10 @@ struct Table {
     int fd = -1;
     bool writable = false;
     bool durable = false;
-    bool changed = false;  // records or count differ from the committed file
-    bool reserved = false; // disk room was asked for past the last record (tbl_reserve)
+    bool changed = false;   // records or count differ from the committed file
+    bool reserved = false;  // disk room was asked for past the last record (tbl_reserve)
     TableHeader hdr;
-    long count = 0;        // records, appended ones included
+    long count = 0;  // records, appended ones included
     long recno = 1;
     bool bof = false;
     // Block cache: records block_first .. block_first + block_n - 1. When the
@@ -73,7 +74,8 @@ inline std::string_view field_in_block(const Table* t, int index) {
 // in the loaded block of a writable table, else nullptr.
 inline char* append_slot_in_block(Table* t) {
     long r = t->count + 1;
-    if (!t->writable || t->block_first == 0 || r < t->block_first || r >= t->block_first + t->fill_limit)
+    if (!t->writable || t->block_first == 0 || r < t->block_first ||
+        r >= t->block_first + t->fill_limit)
         return nullptr;
     return t->block.data() + size_t(r - t->block_first) * t->hdr.record_length;
 }

@@ -28,7 +28,9 @@ int open_with_retry(const std::string& path, int flags) {
 
 int tio_open_read(const std::string& path) { return open_with_retry(path, O_RDONLY); }
 int tio_open_rw(const std::string& path) { return open_with_retry(path, O_RDWR); }
-int tio_create(const std::string& path) { return open_with_retry(path, O_RDWR | O_CREAT | O_TRUNC); }
+int tio_create(const std::string& path) {
+    return open_with_retry(path, O_RDWR | O_CREAT | O_TRUNC);
+}
 
 int tio_try_open_read(const std::string& path) {
     int fd;
@@ -75,7 +77,9 @@ int tio_try_read_at(int fd, void* buf, size_t n, int64_t off) {
     return 0;
 }
 
-void tio_fail_read(const std::string& path, int err) { fail_io("Read error", path, err < 0 ? 0 : err); }
+void tio_fail_read(const std::string& path, int err) {
+    fail_io("Read error", path, err < 0 ? 0 : err);
+}
 
 size_t tio_read(int fd, void* buf, size_t n, const std::string& path) {
     for (;;) {
@@ -131,8 +135,7 @@ void tio_truncate(int fd, int64_t size, const std::string& path) {
 
 void tio_reserve(int fd, int64_t off, int64_t n) {
 #if defined(__linux__)
-    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, off, n) != 0 && errno == EINTR) {
-    }
+    while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, off, n) != 0 && errno == EINTR) {}
 #else
     (void)fd, (void)off, (void)n;
 #endif
@@ -143,7 +146,8 @@ void tio_sync(int fd, const std::string& path) {
 }
 
 void tio_rename(const std::string& from, const std::string& to) {
-    if (::rename(resolve_path(from).c_str(), resolve_path(to).c_str()) != 0) fail_io("Rename error", from, errno);
+    if (::rename(resolve_path(from).c_str(), resolve_path(to).c_str()) != 0)
+        fail_io("Rename error", from, errno);
 }
 
 void tio_writer_open(TioWriter& w, const std::string& path) {

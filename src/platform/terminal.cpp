@@ -278,7 +278,8 @@ void flush_screen() {
     std::string out;
     render_diff(screen_cells(), g_term, g_utf8, out);
     if (cursor_visible()) {
-        out += "\x1b[" + std::to_string(cursor_row() + 1) + ";" + std::to_string(cursor_col() + 1) + "H";
+        out += "\x1b[" + std::to_string(cursor_row() + 1) + ";" + std::to_string(cursor_col() + 1) +
+               "H";
         g_term.row = cursor_row();
         g_term.col = cursor_col();
     }
@@ -293,7 +294,8 @@ void flush_screen() {
 void flush_soon() {
     if (!g_active) return;
     service_signals();
-    if (std::chrono::steady_clock::now() - g_last_flush >= std::chrono::milliseconds(30)) flush_screen();
+    if (std::chrono::steady_clock::now() - g_last_flush >= std::chrono::milliseconds(30))
+        flush_screen();
 }
 
 int terminal_read_key(bool wait) {
@@ -329,14 +331,16 @@ bool RUN_EXTERNAL(const std::vector<std::string>& argv) {
     posix_spawnattr_init(&attr);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT, SIGQUIT}) sigaddset(&defaults, s);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT, SIGQUIT})
+        sigaddset(&defaults, s);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
-    struct sigaction old_int {}, old_quit {}, old_tstp {}, ign {};
+    struct sigaction old_int {
+    }, old_quit{}, old_tstp{}, ign{};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     sigaction(SIGINT, &ign, &old_int);

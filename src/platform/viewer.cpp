@@ -25,7 +25,8 @@ bool on_path(const std::string& program) {
     size_t start = 0;
     for (;;) {
         size_t end = path.find(':', start);
-        std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string dir =
+            path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (executable((dir.empty() ? std::string(".") : dir) + "/" + program)) return true;
         if (end == std::string::npos) return false;
         start = end + 1;
@@ -47,7 +48,8 @@ std::vector<std::string> pager_words() {
 bool view_file(const std::string& path) {
     // A name starting with "-" must not be read as an option by the viewer.
     std::string arg = (!path.empty() && path[0] == '-') ? "./" + path : path;
-    std::vector<std::vector<std::string>> candidates = {{"LIST"}, pager_words(), {"less"}, {"more"}};
+    std::vector<std::vector<std::string>> candidates = {
+        {"LIST"}, pager_words(), {"less"}, {"more"}};
     for (auto& argv : candidates) {
         if (argv.empty() || !on_path(argv[0])) continue;
         argv.push_back(arg);

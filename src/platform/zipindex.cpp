@@ -23,7 +23,7 @@ struct ZipDb {
     std::set<ZipEntry> keys;
     std::set<ZipEntry>::iterator at;  // current position; keys.end() = at the end
     bool bof = false;
-    bool dirty = false;  // the index file does not hold the set as it is
+    bool dirty = false;                     // the index file does not hold the set as it is
     uint64_t table_hash = KEYS_HASH_START;  // of the keys of all records, in record order
 };
 
@@ -83,9 +83,11 @@ void load_or_build(ZipDb* z) {
     std::vector<ZipEntry> entries;
     long count = tbl_count(z->table);
     bool usable = read_index_file(z->ntx_path, was, entries) &&
-                  was.record_length == uint32_t(tbl_record_length(z->table)) && long(was.record_count) <= count;
+                  was.record_length == uint32_t(tbl_record_length(z->table)) &&
+                  long(was.record_count) <= count;
     std::vector<ZipEntry> newer;
-    uint64_t h_was = scan_table(z, long(was.record_count), usable ? long(was.record_count) : -1, newer);
+    uint64_t h_was =
+        scan_table(z, long(was.record_count), usable ? long(was.record_count) : -1, newer);
     usable = usable && h_was == was.table_hash;
     z->keys.clear();
     if (usable) {
@@ -112,10 +114,8 @@ void save_index(ZipDb* z) {
 }
 
 void position(ZipDb* z) {
-    if (z->at == z->keys.end())
-        tbl_goto(z->table, tbl_count(z->table) + 1);
-    else
-        tbl_goto(z->table, long(z->at->recno));
+    if (z->at == z->keys.end()) tbl_goto(z->table, tbl_count(z->table) + 1);
+    else tbl_goto(z->table, long(z->at->recno));
 }
 }  // namespace
 
@@ -171,7 +171,8 @@ bool zipdb_seek(ZipDb* z, std::string_view key) {
     probe.recno = 0;
     z->bof = false;
     z->at = z->keys.lower_bound(probe);
-    if (z->at != z->keys.end() && std::memcmp(z->at->key, probe.key, ZIP_KEY_LEN) != 0) z->at = z->keys.end();
+    if (z->at != z->keys.end() && std::memcmp(z->at->key, probe.key, ZIP_KEY_LEN) != 0)
+        z->at = z->keys.end();
     position(z);
     return z->at != z->keys.end();
 }

@@ -27,7 +27,7 @@
 struct Table;
 struct ZipDb;  // opaque; one per open zip database
 
-constexpr int ZIP_KEY_LEN = 55;   // ZIPMRT (5) + ZIPDESC (50)
+constexpr int ZIP_KEY_LEN = 55;  // ZIPMRT (5) + ZIPDESC (50)
 
 // Builds (replaces) the index file `ntx_path` over all records of the table
 // file `dbf_path`.
@@ -38,8 +38,7 @@ void zipdb_build_index(const std::string& dbf_path = "MRTZIP.DBF",
 // brought up to date first) and goes to the first record in key order.
 // for_writing false: the table is never changed (zipdb_append FAILs); a
 // rebuilt index is still written.
-ZipDb* zipdb_open(bool for_writing,
-                  const std::string& dbf_path = "MRTZIP.DBF",
+ZipDb* zipdb_open(bool for_writing, const std::string& dbf_path = "MRTZIP.DBF",
                   const std::string& ntx_path = "MRTZIP.NTX");
 // Commits the table, writes the index when it changed, and closes both.
 void zipdb_close(ZipDb* z);
@@ -56,10 +55,10 @@ bool zipdb_seek(ZipDb* z, std::string_view key);
 // there, or false and the position unchanged.
 bool zipdb_seek_first(ZipDb* z, char c);
 
-void zipdb_top(ZipDb* z);      // first record in key order (end when empty)
-void zipdb_bottom(ZipDb* z);   // last record in key order (end when empty)
-void zipdb_next(ZipDb* z);     // next in key order; after the last: at the end
-void zipdb_prev(ZipDb* z);     // previous in key order; before the first: stays, bof
+void zipdb_top(ZipDb* z);     // first record in key order (end when empty)
+void zipdb_bottom(ZipDb* z);  // last record in key order (end when empty)
+void zipdb_next(ZipDb* z);    // next in key order; after the last: at the end
+void zipdb_prev(ZipDb* z);    // previous in key order; before the first: stays, bof
 bool zipdb_eof(ZipDb* z);
 bool zipdb_bof(ZipDb* z);
 

@@ -65,14 +65,16 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
             Hash h;
             for (uint32_t done = 0; done < n;) {
                 uint32_t k = std::min<uint32_t>(n - done, CHUNK_ENTRIES);
-                tio_read_at(fd, buf.data(), k * ENTRY, int64_t(HEAD + uint64_t(done) * ENTRY), path);
+                tio_read_at(fd, buf.data(), k * ENTRY, int64_t(HEAD + uint64_t(done) * ENTRY),
+                            path);
                 for (uint32_t i = 0; i < k; ++i) {
                     h.add(buf.data() + i * ENTRY, ENTRY);
                     ZipEntry e;
                     std::memcpy(e.key, buf.data() + i * ENTRY, ZIP_KEY_LEN);
                     e.recno = get_le32(buf.data() + i * ENTRY + ZIP_KEY_LEN);
                     // Entries must be in order and name records of the table.
-                    if (e.recno == 0 || e.recno > stamp.record_count || (!entries.empty() && !(entries.back() < e)))
+                    if (e.recno == 0 || e.recno > stamp.record_count ||
+                        (!entries.empty() && !(entries.back() < e)))
                         ok = false;
                     entries.push_back(e);
                 }
@@ -87,7 +89,8 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
     return ok;
 }
 
-void write_index_file(const std::string& path, const IndexStamp& stamp, const std::set<ZipEntry>& keys) {
+void write_index_file(const std::string& path, const IndexStamp& stamp,
+                      const std::set<ZipEntry>& keys) {
     std::string tmp = path + ".tmp";
     unsigned char head[HEAD] = {};
     std::memcpy(head, MAGIC, 8);

@@ -40,4 +40,5 @@ uint64_t keys_hash_add(uint64_t h, const char* key);
 // Reads a whole, well-formed index file; false when it is missing or damaged.
 bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries);
 // Writes the index to a temporary file, syncs it and renames it over `path`.
-void write_index_file(const std::string& path, const IndexStamp& stamp, const std::set<ZipEntry>& keys);
+void write_index_file(const std::string& path, const IndexStamp& stamp,
+                      const std::set<ZipEntry>& keys);

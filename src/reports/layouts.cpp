@@ -1,6 +1,7 @@
 // The text-style layouts (two lines a person, with or without localities)
 // and the plain single-line layout: the shared record loop with each
 // layout's page check, lines and header.
+#include "reports/layouts.h"
 #include "app/state.h"
 #include "engine/notes.h"
 #include "engine/pagehead.h"
@@ -8,7 +9,6 @@
 #include "platform/failure.h"
 #include "platform/printer.h"
 #include "reports/endprint.h"
-#include "reports/layouts.h"
 #include "reports/reportlines.h"
 
 namespace {
@@ -76,9 +76,12 @@ void mrt5_lines() {
 }
 
 //                                 name  notes              NAMECTR counts     wide  NAMECTR
-const PersonLayout MRT2_LAYOUT = {27, NoteStyle::Marked, NoteCount::None, false, 0, mrt2_page_check, mrt2_lines};
-const PersonLayout MRT3_LAYOUT = {27, NoteStyle::Marked, NoteCount::Lines, true, 2, mrt3_page_check, mrt3_lines};
-const PersonLayout MRT5_LAYOUT = {30, NoteStyle::Split, NoteCount::None, false, 1, mrt5_page_check, mrt5_lines};
+const PersonLayout MRT2_LAYOUT = {27, NoteStyle::Marked, NoteCount::None, false,
+                                  0,  mrt2_page_check,   mrt2_lines};
+const PersonLayout MRT3_LAYOUT = {27, NoteStyle::Marked, NoteCount::Lines, true,
+                                  2,  mrt3_page_check,   mrt3_lines};
+const PersonLayout MRT5_LAYOUT = {30, NoteStyle::Split, NoteCount::None, false,
+                                  1,  mrt5_page_check,  mrt5_lines};
 
 }  // namespace
 
@@ -87,7 +90,8 @@ void HDR2() {
     REPORT_LINE(TITLELINE(71));
     REPORT_LINE("");
     REPORT_LINE(RULER(36));
-    REPORT_LINE("Name/SS#" + std::string(16, ' ') + "Event         Date" + "  " + "  Age  Place (Iss./Res.)");
+    REPORT_LINE("Name/SS#" + std::string(16, ' ') + "Event         Date" + "  " +
+                "  Age  Place (Iss./Res.)");
     REPORT_LINE(RULER(36));
     REPORT_LINE("");  // leaves an empty line before the first person
     G.LINECTR = 6;
@@ -99,7 +103,8 @@ void HDR3() {
     REPORT_LINE(TITLELINE(129));
     REPORT_LINE("");
     REPORT_LINE(RULER(65));
-    REPORT_LINE("Name/SS#" + std::string(17, ' ') + "Event        Date" + "    " + "Age  ST     Place (Iss./Res.)");
+    REPORT_LINE("Name/SS#" + std::string(17, ' ') + "Event        Date" + "    " +
+                "Age  ST     Place (Iss./Res.)");
     REPORT_LINE(RULER(65));
     G.LINECTR = 5;
     G.PGCTR += 1;
@@ -122,22 +127,22 @@ void LAYOUTPASS(int printtype) {
     G.LINECTR = 0;
     G.NAMECTR = printtype == 4 ? 1 : 0;
     switch (printtype) {
-        case 2:
-            HDR2();
-            FINDINDI();
-            RECORDLOOP(MRT2_LAYOUT);
-            break;
-        case 3:
-            FINDINDI();  // this layout's first header comes after the search
-            HDR3();
-            RECORDLOOP(MRT3_LAYOUT);
-            break;
-        case 4:
-            HDR5();
-            FINDINDI();
-            RECORDLOOP(MRT5_LAYOUT);
-            break;
-        default: FAIL("no layout for PRINTTYPE " + std::to_string(printtype));
+    case 2:
+        HDR2();
+        FINDINDI();
+        RECORDLOOP(MRT2_LAYOUT);
+        break;
+    case 3:
+        FINDINDI();  // this layout's first header comes after the search
+        HDR3();
+        RECORDLOOP(MRT3_LAYOUT);
+        break;
+    case 4:
+        HDR5();
+        FINDINDI();
+        RECORDLOOP(MRT5_LAYOUT);
+        break;
+    default: FAIL("no layout for PRINTTYPE " + std::to_string(printtype));
     }
 }
 

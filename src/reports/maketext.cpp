@@ -17,8 +17,8 @@
 #include "platform/colour.h"
 #include "platform/failure.h"
 #include "platform/files.h"
-#include "platform/quiet_thread.h"
 #include "platform/lines.h"
+#include "platform/quiet_thread.h"
 #include "platform/table.h"
 #include "platform/terminal.h"
 #include "reports/endprint.h"
@@ -52,10 +52,8 @@ void add_lines(const std::string& text_path) {
 // The run's lines as the chosen kind of text file: MRT2.DBF's fixed-width
 // lines, or MRTDBF.DBF's records as delimited fields.
 void write_run_lines(const std::string& text_path) {
-    if (G.ASCIIWITH.empty() || G.ASCIIWITH[0] == ' ')
-        lines_export_fixed("MRT2.DBF", text_path);
-    else
-        lines_export_delimited("MRTDBF.DBF", text_path, G.ASCIIWITH[0]);
+    if (G.ASCIIWITH.empty() || G.ASCIIWITH[0] == ' ') lines_export_fixed("MRT2.DBF", text_path);
+    else lines_export_delimited("MRTDBF.DBF", text_path, G.ASCIIWITH[0]);
 }
 
 void make_text_file() {
@@ -113,8 +111,6 @@ void MAKETEXT() {
     CLOSETABLES();
     delete_file("ASCTEMP.DBF");
     delete_file("MRT2.DBF");
-    if (G.DBFKEEP == "Y")
-        make_table_file();
-    else
-        delete_file("MRTDBF.DBF");
+    if (G.DBFKEEP == "Y") make_table_file();
+    else delete_file("MRTDBF.DBF");
 }

@@ -11,8 +11,8 @@ void CHGATTR_ARGS(const std::vector<double>& args) {
     unsigned top = low_byte(args[0]), left = low_byte(args[1]), bottom = low_byte(args[2]),
              right = low_byte(args[3]), fore = low_byte(args[4]), back = low_byte(args[5]);
     if (top > 24 || left > 79 || bottom > 24 || right > 79 || fore > 15 || back > 7) return;
-    set_rect_attr(static_cast<int>(top), static_cast<int>(left), static_cast<int>(bottom), static_cast<int>(right),
-                  static_cast<uint8_t>(back * 16 + fore));
+    set_rect_attr(static_cast<int>(top), static_cast<int>(left), static_cast<int>(bottom),
+                  static_cast<int>(right), static_cast<uint8_t>(back * 16 + fore));
 }
 
 void draw_shadow(int top, int left, int bottom, int right) {

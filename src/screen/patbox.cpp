@@ -19,7 +19,8 @@ int cut(double v) { return static_cast<int>(v); }  // coordinates are never nega
 }  // namespace
 
 bool PATBOX_ARGS(const std::vector<std::string>& in) {
-    std::vector<std::string> args(in.begin(), in.begin() + static_cast<long>(std::min(in.size(), MAX_ARGS)));
+    std::vector<std::string> args(in.begin(),
+                                  in.begin() + static_cast<long>(std::min(in.size(), MAX_ARGS)));
     Mode mode = Mode::Plain;
     std::vector<std::string> lines;
     size_t width = 15;
@@ -59,7 +60,8 @@ bool PATBOX_ARGS(const std::vector<std::string>& in) {
     }
     for (size_t x = 1; x <= slots.size(); ++x) {
         const std::string& s = slots[x - 1];
-        put_text(cut(top + static_cast<double>(x)), cut(left + 2 + (W - static_cast<double>(s.size()) + 1) / 2), s);
+        put_text(cut(top + static_cast<double>(x)),
+                 cut(left + 2 + (W - static_cast<double>(s.size()) + 1) / 2), s);
     }
 
     bool yes = false;

@@ -52,20 +52,16 @@ bool skip_back(int n) {
 
 void jump_to_character(int key) {
     char c = static_cast<char>(std::toupper(key));
-    if (zipdb_seek_first(ZL.db, c))
-        page_from_current();
-    else
-        beep();  // the position is unchanged
+    if (zipdb_seek_first(ZL.db, c)) page_from_current();
+    else beep();  // the position is unchanged
 }
 
 void line_up() {
     if (current_recno() == ZL.FIRSTREC) return beep();
     SC_LODSP();
     zipdb_prev(ZL.db);
-    if (ZL.CURROW > SCRLTOP)
-        --ZL.CURROW;
-    else
-        scroll_rect(SCRLTOP, SCRLLEFT, SCRLBOT, SCRLRIGHT, 0);  // blank line opens on the top row
+    if (ZL.CURROW > SCRLTOP) --ZL.CURROW;
+    else scroll_rect(SCRLTOP, SCRLLEFT, SCRLBOT, SCRLRIGHT, 0);  // blank line opens on the top row
     SC_HIDSP();
 }
 
@@ -73,10 +69,10 @@ void line_down() {
     if (current_recno() == ZL.LASTREC) return beep();
     SC_LODSP();
     zipdb_next(ZL.db);
-    if (ZL.CURROW < SCRLBOT)
-        ++ZL.CURROW;
+    if (ZL.CURROW < SCRLBOT) ++ZL.CURROW;
     else
-        scroll_rect(SCRLTOP, SCRLLEFT, SCRLBOT, SCRLRIGHT, 1);  // blank line opens on the bottom row
+        scroll_rect(SCRLTOP, SCRLLEFT, SCRLBOT, SCRLRIGHT,
+                    1);  // blank line opens on the bottom row
     SC_HIDSP();
 }
 
@@ -114,13 +110,16 @@ void zip_list_keys() {
             jump_to_character(key);
         } else {
             switch (key) {
-                case UP: line_up(); break;
-                case DOWN: line_down(); break;
-                case PGDN: page_down(); break;
-                case PGUP: page_up(); break;
-                case HOME: zipdb_top(ZL.db); page_from_current(); break;
-                case END: last_page(); break;
-                default: break;  // Left, Right and every other key: nothing
+            case UP: line_up(); break;
+            case DOWN: line_down(); break;
+            case PGDN: page_down(); break;
+            case PGUP: page_up(); break;
+            case HOME:
+                zipdb_top(ZL.db);
+                page_from_current();
+                break;
+            case END: last_page(); break;
+            default: break;  // Left, Right and every other key: nothing
             }
         }
     }

@@ -31,8 +31,8 @@ bool is_zip_line(std::string_view line) {
     for (; i + 17 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-        unsigned mask = unsigned(_mm_movemask_epi8(
-            _mm_and_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('Z')), _mm_cmpeq_epi8(w, _mm_set1_epi8('i')))));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8('Z')), _mm_cmpeq_epi8(w, _mm_set1_epi8('i')))));
         for (; mask != 0; mask &= mask - 1) {
             const size_t at = i + size_t(__builtin_ctz(mask));
             if (line.substr(at).starts_with(MARK)) return true;
@@ -60,4 +60,6 @@ std::string desc_of_line(std::string_view line) { return field(line, 7, DESC_WID
 
 void copy_desc(std::string_view line, char* out) { copy_field(line, 7, DESC_WIDTH, out); }
 
-bool is_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool is_blank(std::string_view text) {
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}

@@ -20,7 +20,8 @@ void zipseen_init(ZipSeen& s) {
 
 bool zipseen_has(const ZipSeen& s, std::string_view key) {
     size_t slot = slot_of(key);
-    return s.used[slot] && std::memcmp(&s.keys[slot * ZIP_KEY_WIDTH], key.data(), ZIP_KEY_WIDTH) == 0;
+    return s.used[slot] &&
+           std::memcmp(&s.keys[slot * ZIP_KEY_WIDTH], key.data(), ZIP_KEY_WIDTH) == 0;
 }
 
 void zipseen_add(ZipSeen& s, std::string_view key) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct ZipSeen {
-    std::vector<char> keys;   // one 55-character key per slot
+    std::vector<char> keys;  // one 55-character key per slot
     std::vector<bool> used;
 };
 

@@ -28,9 +28,9 @@ TEST_F(PickerDelete, TheQuestionBoxNamesTheFile) {
     EXPECT_EQ(text_at(17, 24, 32), "     to the previous screen.    ");
     EXPECT_EQ(text_at(10, 39, 5), "B.GED");  // ends in column 43
     EXPECT_EQ(text_at(10, 44, 1), " ");
-    EXPECT_EQ(cell_at(8, 30).attr, 0x4F);    // bright white on red
-    EXPECT_EQ(cell_at(7, 58).attr, 0x06);    // shadow right
-    EXPECT_EQ(cell_at(20, 24).attr, 0x06);   // shadow below
+    EXPECT_EQ(cell_at(8, 30).attr, 0x4F);   // bright white on red
+    EXPECT_EQ(cell_at(7, 58).attr, 0x06);   // shadow right
+    EXPECT_EQ(cell_at(20, 24).attr, 0x06);  // shadow below
     EXPECT_EQ(cell_at(20, 23).attr, 0x1F);
 }
 
@@ -220,7 +220,8 @@ TEST_F(PickerView, NoViewerGivesAMessageAndTheListGoesOn) {
     start("*.GED");
     EXPECT_FALSE(pick({DOWN, F10}));
     bool shown = false;
-    for (int r = 0; r < SCREEN_ROWS; ++r) shown |= row_text(r).find("No viewer program found.") != std::string::npos;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        shown |= row_text(r).find("No viewer program found.") != std::string::npos;
     EXPECT_TRUE(shown);
     auto panel = save_rect(3, 21, 21, 79);
     ASSERT_TRUE(pick({DOWN, F10, 'x', ENTER}));  // a key closes the box; Enter picks

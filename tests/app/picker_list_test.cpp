@@ -12,11 +12,13 @@ const std::vector<std::string> QUIT_ONLY{"<quit>"};
 }  // namespace
 
 TEST_F(PickerList, NamesSortedByCodeAfterQuitAndTheWaitBoxLeavesNoTrace) {
-    for (const char* n : {"b.ged", "AB.GED", "A.GED", "A.GEDX", "Z.GED", "A1.GED", "NOTES.TXT"}) touch(n);
+    for (const char* n : {"b.ged", "AB.GED", "A.GED", "A.GEDX", "Z.GED", "A1.GED", "NOTES.TXT"})
+        touch(n);
     fs::create_directory("SUB.GED");
     auto before = snapshot();
     P_ARRAY("*.GED");
-    EXPECT_EQ(G.NEWONE, (std::vector<std::string>{"<quit>", "A.GED", "A1.GED", "AB.GED", "Z.GED", "b.ged"}));
+    EXPECT_EQ(G.NEWONE,
+              (std::vector<std::string>{"<quit>", "A.GED", "A1.GED", "AB.GED", "Z.GED", "b.ged"}));
     EXPECT_EQ(snapshot(), before);
     P_ARRAY("NOWHERE\\*.GED");
     EXPECT_EQ(G.NEWONE, QUIT_ONLY);
@@ -111,7 +113,11 @@ TEST_F(PickerList, F8TogglesZipLearningAndTheListStaysOpen) {
 TEST_F(PickerList, ScrollArrowsFollowTheCurrentEntry) {
     for (const char* n : {"A.GED", "B.GED", "C.GED"}) touch(n);
     start("*.GED");
-    struct Case { int entry; const char* top; const char* bottom; };
+    struct Case {
+        int entry;
+        const char* top;
+        const char* bottom;
+    };
     for (auto c : {Case{1, "↓", "│"}, Case{2, "↓", "↑"}, Case{4, "│", "↑"}}) {
         ARROW4(c.entry);
         for (int col : {3, 20}) {
@@ -137,12 +143,17 @@ TEST_F(PickerList, LongNamesAreCutInTheWindowButPickedWhole) {
 
 TEST(NotePick, PathAndProposedNamesFromTheMask) {
     struct Case {
-        const char* mask; const char* name; const char* readthis; int wheresl, whereco;
-        const char* asc; const char* dbf;
+        const char* mask;
+        const char* name;
+        const char* readthis;
+        int wheresl, whereco;
+        const char* asc;
+        const char* dbf;
     };
     for (auto c : {
              Case{"B:*.GED", "FAMILY.GED", "B:FAMILY.GED", 0, 2, "FAMILY.ASC  ", "FAMILY  "},
-             Case{"C:\\VOR\\MRT\\*.GED", "FAMILY.GED", "C:\\VOR\\MRT\\FAMILY.GED", 11, 2, "FAMILY.ASC  ", "FAMILY  "},
+             Case{"C:\\VOR\\MRT\\*.GED", "FAMILY.GED", "C:\\VOR\\MRT\\FAMILY.GED", 11, 2,
+                  "FAMILY.ASC  ", "FAMILY  "},
              Case{"*.GED", "FAMILY.GED", "FAMILY.GED", 0, 0, "FAMILY.ASC  ", "FAMILY  "},
              Case{"gen/*.ged", "smith.ged", "gen/smith.ged", 4, 0, "smith.ASC   ", "smith   "},
              Case{"*.*", "README", "README", 0, 0, ".ASC        ", "        "},

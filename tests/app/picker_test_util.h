@@ -23,9 +23,7 @@ namespace picker_test {
 class PickerTest : public ::testing::Test {
 protected:
     TempCwd cwd;
-    void SetUp() override {
-        start_main_screen();
-    }
+    void SetUp() override { start_main_screen(); }
     // Builds the list for the mask and draws the status line, as start-up does.
     void start(const std::string& mask) {
         G.MASKTOUSE = mask;

@@ -15,7 +15,8 @@ using e2e::TmuxRun;
 namespace {
 
 std::string fixture_bytes(const std::string& name) {
-    std::ifstream in(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/reports/" + name, std::ios::binary);
+    std::ifstream in(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/reports/" + name,
+                     std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -27,7 +28,9 @@ bool wait_printout(const TmuxRun& run, const std::string& end, int timeout_ms = 
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (std::chrono::steady_clock::now() < until) {
         std::string bytes = run.read_file("PRINTER.PRN");
-        if (bytes.size() >= end.size() && bytes.compare(bytes.size() - end.size(), end.size(), end) == 0) return true;
+        if (bytes.size() >= end.size() &&
+            bytes.compare(bytes.size() - end.size(), end.size(), end) == 0)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -43,7 +46,9 @@ TEST(LayoutsE2E, EachLayoutPrintsIntoAFilePrinter) {
         int item;  // the layout's item in the options menu
         const char* golden;
         const char* margin;
-    } layouts[] = {{2, "MRT2.PRN", "    "}, {3, "MRT3.PRN", "       "}, {4, "MRT5.PRN", "       "},
+    } layouts[] = {{2, "MRT2.PRN", "    "},
+                   {3, "MRT3.PRN", "       "},
+                   {4, "MRT5.PRN", "       "},
                    {5, "SINGLE132.PRN", " "}};
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.golden);
@@ -52,7 +57,7 @@ TEST(LayoutsE2E, EachLayoutPrintsIntoAFilePrinter) {
         run.keys({"Down", "Enter"});  // the one source file
         ASSERT_TRUE(run.wait_for("Begin printing")) << run.screen_text();
         for (int i = 1; i < l.item; ++i) run.keys({"Down"});
-        run.keys({"Enter"});              // the layout
+        run.keys({"Enter"});               // the layout
         run.keys({"End", "Up", "Enter"});  // "Begin printing and/or creating files"
         if (l.item == 5) {
             ASSERT_TRUE(run.wait_for("for 132 or 160 cpi?")) << run.screen_text();

@@ -13,13 +13,16 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string sample() {
-    std::ifstream in(std::string(MRT_SOURCE_DIR) + "/../shared/samples/SAMPLE.GED", std::ios::binary);
+    std::ifstream in(std::string(MRT_SOURCE_DIR) + "/../shared/samples/SAMPLE.GED",
+                     std::ios::binary);
     if (!in) in.open("/work/shared/samples/SAMPLE.GED", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 // Whether the item on a row carries the marker (column 34).
-bool marked(TmuxRun& run, int row) { return e2e::slice(run.screen()[static_cast<size_t>(row)], 34, 1) == "►"; }
+bool marked(TmuxRun& run, int row) {
+    return e2e::slice(run.screen()[static_cast<size_t>(row)], 34, 1) == "►";
+}
 
 }  // namespace
 

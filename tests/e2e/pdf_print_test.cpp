@@ -12,7 +12,8 @@ using e2e::TmuxRun;
 
 TEST(PdfPrint, SingleLineWithLocalitiesAt160ColumnsIntoAPdf) {
     TmuxRun run({}, {{"MRT_PRINTER", "Report.pdf"}});
-    std::ifstream ged(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/run/three.ged", std::ios::binary);
+    std::ifstream ged(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/run/three.ged",
+                      std::ios::binary);
     run.write_file("THREE.GED", std::string(std::istreambuf_iterator<char>(ged), {}));
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.wait_for("THREE.GED", 8000)) << run.screen_text();

@@ -52,11 +52,13 @@ void make_files(TmuxRun& run, std::initializer_list<const char*> names) {
 
 TEST(PickerE2E, SortedListQuitFirstAndEnterMarksTheFileAndMovesOn) {
     TmuxRun run;
-    make_files(run, {"b.ged", "A.GED", "FAMILY.GED", "notes.txt", ".HIDDEN.GED", "VERYLONGFAMILYNAME.GED"});
+    make_files(run, {"b.ged", "A.GED", "FAMILY.GED", "notes.txt", ".HIDDEN.GED",
+                     "VERYLONGFAMILYNAME.GED"});
     fs::create_directory(run.dir() + "/X.GED");
     ASSERT_TRUE(run.wait_for("<quit>")) << run.screen_text();
     run.wait_quiet();
-    EXPECT_EQ(list_rows(run), (std::vector<std::string>{"<quit>", "A.GED", "FAMILY.GED", "VERYLONGFAMI", "b.ged"}));
+    EXPECT_EQ(list_rows(run),
+              (std::vector<std::string>{"<quit>", "A.GED", "FAMILY.GED", "VERYLONGFAMI", "b.ged"}));
 
     run.keys({"Down", "Down", "Enter"});
     ASSERT_TRUE(run.wait_for("Do NOT send to the printer")) << run.screen_text();

@@ -47,25 +47,28 @@ TEST(RunE2E, PausingListingWithBothFiles) {
     generated(run, "GEN.GED", 20);
     ASSERT_TRUE(run.start());
     pick_first_file(run);
-    choose(run, 1, 7);          // "Make an ascii file": name field, then delimiter field
-    run.keys({"Enter"});        // keep the proposed name
+    choose(run, 1, 7);    // "Make an ascii file": name field, then delimiter field
+    run.keys({"Enter"});  // keep the proposed name
     run.wait_quiet();
-    run.text(" ");              // no delimiter: fixed-width lines
+    run.text(" ");  // no delimiter: fixed-width lines
     run.keys({"Enter"});
     run.wait_quiet();
-    choose(run, 8, 9);          // "Make a .DBF file"
-    run.keys({"Enter"});        // keep the proposed name
+    choose(run, 8, 9);    // "Make a .DBF file"
+    run.keys({"Enter"});  // keep the proposed name
     run.wait_quiet();
-    choose(run, 10, 12);        // "Begin printing and/or creating files"
+    choose(run, 10, 12);  // "Begin printing and/or creating files"
     ASSERT_TRUE(run.wait_for("Pause after each")) << run.screen_text();
     run.wait_quiet();
     run.keys({"Down", "Enter"});  // "Pause each one"
-    ASSERT_TRUE(run.wait_for("shown - Nonstop - ESCape - others 2 con't >", 8000)) << run.screen_text();
+    ASSERT_TRUE(run.wait_for("shown - Nonstop - ESCape - others 2 con't >", 8000))
+        << run.screen_text();
     auto rows = run.screen();
     EXPECT_NE(rows[24].find("17 shown"), std::string::npos) << rows[24];
     // Seventeen names on rows 5-21, each with its Social Security number.
     for (int r = 5; r <= 21; ++r)
-        EXPECT_TRUE(std::regex_search(rows[size_t(r)], std::regex(", [A-Z]+ +[0-9]{3}-[0-9]{2}-[0-9]{4}"))) << rows[size_t(r)];
+        EXPECT_TRUE(
+            std::regex_search(rows[size_t(r)], std::regex(", [A-Z]+ +[0-9]{3}-[0-9]{2}-[0-9]{4}")))
+            << rows[size_t(r)];
     run.keys({"Space"});
     ASSERT_TRUE(run.wait_for("End of Listing - Any key returns", 8000)) << run.screen_text();
     EXPECT_NE(run.screen()[24].find("20 shown"), std::string::npos);
@@ -91,8 +94,8 @@ TEST(RunE2E, SingleLineLayoutIntoAFilePrinter) {
     generated(run, "GEN.GED", 30);
     ASSERT_TRUE(run.start());
     pick_first_file(run);
-    choose(run, 1, 5);           // "Single line format, with localities"
-    choose(run, 6, 12);          // "Begin printing and/or creating files"
+    choose(run, 1, 5);   // "Single line format, with localities"
+    choose(run, 6, 12);  // "Begin printing and/or creating files"
     ASSERT_TRUE(run.wait_for("for 132 or 160 cpi?")) << run.screen_text();
     run.wait_quiet();
     run.keys({"Down", "Enter"});  // 160 columns

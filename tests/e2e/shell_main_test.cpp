@@ -28,7 +28,8 @@ std::vector<std::string> glyphs(const std::string& row) {
 std::string cols(const std::string& row, int from, int to) {
     auto g = glyphs(row);
     std::string s;
-    for (int c = from; c <= to && c < static_cast<int>(g.size()); ++c) s += g[static_cast<size_t>(c)];
+    for (int c = from; c <= to && c < static_cast<int>(g.size()); ++c)
+        s += g[static_cast<size_t>(c)];
     return s;
 }
 
@@ -53,8 +54,14 @@ TEST(MainScreen, LayoutTextsAndColours) {
     TmuxRun run;
     wait_main(run);
     auto rows = run.screen();
-    EXPECT_EQ(rows[0], "╔" + [] { std::string s; for (int i = 0; i < 78; ++i) s += "═"; return s; }() + "╗");
-    EXPECT_EQ(cols(rows[1], 0, 63), "║  (F7) ZipList        MRT PRINT - SSDI GEDCOM Utilities        ");
+    EXPECT_EQ(
+        rows[0], "╔" + [] {
+            std::string s;
+            for (int i = 0; i < 78; ++i) s += "═";
+            return s;
+        }() + "╗");
+    EXPECT_EQ(cols(rows[1], 0, 63),
+              "║  (F7) ZipList        MRT PRINT - SSDI GEDCOM Utilities        ");
     EXPECT_EQ(cols(rows[1], 79, 79), "║");
     EXPECT_EQ(cols(rows[2], 0, 2), "╠══");
     EXPECT_EQ(cols(rows[2], 77, 79), "══╣");
@@ -120,7 +127,8 @@ TEST(Farewell, EscEndsWithTheBoxAndTheShellBack) {
     run.wait_quiet();
     auto rows = run.screen();
     expect_farewell(rows);
-    EXPECT_EQ(cols(rows[23], 0, 1), "$ ") << "the prompt comes back on row 23:\n" << run.screen_text();
+    EXPECT_EQ(cols(rows[23], 0, 1), "$ ") << "the prompt comes back on row 23:\n"
+                                          << run.screen_text();
     EXPECT_EQ(cols(rows[23], 2, 79), std::string(78, ' '));
     EXPECT_EQ(run.cursor(), (std::pair<int, int>{23, 2}));
 }
@@ -132,14 +140,16 @@ TEST(Farewell, LeftEndsTooAndTheExitIsClean) {
     ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
     EXPECT_EQ(run.exit_status(), 0);
     // (tmux's note about the ended pane may scroll the screen by a row.)
-    EXPECT_NE(run.screen_text().find("HAGO! later...quintel."), std::string::npos) << run.screen_text();
+    EXPECT_NE(run.screen_text().find("HAGO! later...quintel."), std::string::npos)
+        << run.screen_text();
 }
 
 // A small source file of one person.
-const char* const ONE_PERSON =
-    "0 HEAD\r\n1 SOUR SSDF\r\n0 @I1@ INDI\r\n1 NAME CHARLES/DAVIS/\r\n1 BIRT\r\n2 DATE 13 SEP 1947\r\n"
-    "2 PLAC Minnesota\r\n1 DEAT\r\n2 DATE 1 OCT 1958\r\n2 PLAC Alaska\r\n1 NOTE SSN: 746-40-3852\r\n"
-    "0 TRLR\r\n";
+const char* const ONE_PERSON = "0 HEAD\r\n1 SOUR SSDF\r\n0 @I1@ INDI\r\n1 NAME CHARLES/DAVIS/\r\n1 "
+                               "BIRT\r\n2 DATE 13 SEP 1947\r\n"
+                               "2 PLAC Minnesota\r\n1 DEAT\r\n2 DATE 1 OCT 1958\r\n2 PLAC "
+                               "Alaska\r\n1 NOTE SSN: 746-40-3852\r\n"
+                               "0 TRLR\r\n";
 
 TEST(MainLoop, OptionsEscReturnsToTheSameFileAndARunRedrawsWithTheListReadAgain) {
     TmuxRun run;
@@ -191,7 +201,8 @@ TEST(Terminal, CtrlZSuspendsAndFgRedraws) {
     wait_main(run);
     run.keys({"C-z"});
     ASSERT_TRUE(run.wait_for("Stopped", 8000)) << run.screen_text();
-    EXPECT_EQ(run.screen_text().find("MRT PRINT - SSDI"), std::string::npos) << "the normal screen is back";
+    EXPECT_EQ(run.screen_text().find("MRT PRINT - SSDI"), std::string::npos)
+        << "the normal screen is back";
     run.text("fg");
     run.keys({"Enter"});
     ASSERT_TRUE(run.wait_for("MRT PRINT - SSDI", 8000)) << run.screen_text();
@@ -254,11 +265,35 @@ TEST(Keys, EveryKeyFromTmuxDecodes) {
         const char* name;
         int code;
     } keys[] = {
-        {"Enter", ENTER}, {"Escape", ESC}, {"Space", SPACEBAR}, {"Up", UP}, {"Down", DOWN}, {"Left", LEFT},
-        {"Right", RIGHT}, {"PPage", PGUP}, {"NPage", PGDN}, {"Home", HOME}, {"End", END}, {"IC", INS},
-        {"DC", DELE}, {"C-Home", CTRL_HOME}, {"C-End", CTRL_END}, {"C-PPage", CTRL_PGUP}, {"C-NPage", CTRL_PGDN},
-        {"F1", F1}, {"F2", F2}, {"F3", F3}, {"F4", F4}, {"F5", F5}, {"F6", F6}, {"F7", F7}, {"F8", F8},
-        {"F9", F9}, {"F10", F10}, {"BSpace", BACKSPACE}, {"a", 'a'},
+        {"Enter", ENTER},
+        {"Escape", ESC},
+        {"Space", SPACEBAR},
+        {"Up", UP},
+        {"Down", DOWN},
+        {"Left", LEFT},
+        {"Right", RIGHT},
+        {"PPage", PGUP},
+        {"NPage", PGDN},
+        {"Home", HOME},
+        {"End", END},
+        {"IC", INS},
+        {"DC", DELE},
+        {"C-Home", CTRL_HOME},
+        {"C-End", CTRL_END},
+        {"C-PPage", CTRL_PGUP},
+        {"C-NPage", CTRL_PGDN},
+        {"F1", F1},
+        {"F2", F2},
+        {"F3", F3},
+        {"F4", F4},
+        {"F5", F5},
+        {"F6", F6},
+        {"F7", F7},
+        {"F8", F8},
+        {"F9", F9},
+        {"F10", F10},
+        {"BSpace", BACKSPACE},
+        {"a", 'a'},
     };
     e2e::run_capture(tmux + " -f /dev/null new-session -d -x 80 -y 25 -e TERM=xterm-256color " +
                      e2e::shell_quote("stty raw -echo; exec cat > " + out));

@@ -74,8 +74,8 @@ enum class Start { Direct, InShell };
 
 class TmuxRun {
 public:
-    explicit TmuxRun(const std::vector<std::string>& args = {}, const std::map<std::string, std::string>& env = {},
-                     Start how = Start::Direct)
+    explicit TmuxRun(const std::vector<std::string>& args = {},
+                     const std::map<std::string, std::string>& env = {}, Start how = Start::Direct)
         : args_(args), env_(env), how_(how) {
         static std::atomic<int> counter{0};
         socket_ = "mrt-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -105,20 +105,26 @@ public:
         ss << in.rdbuf();
         return ss.str();
     }
-    bool file_exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
+    bool file_exists(const std::string& name) const {
+        return std::filesystem::exists(dir_ + "/" + name);
+    }
 
     // Starts the session (once); returns false when tmux could not start it.
     bool start() {
         if (started_) return true;
         std::string program = shell_quote(MRT_BINARY);
         for (const std::string& a : args_) program += " " + shell_quote(a);
-        std::string cmd = tmux() + " -f /dev/null new-session -d -s mrt -x 80 -y 25 -c " + shell_quote(dir_);
+        std::string cmd =
+            tmux() + " -f /dev/null new-session -d -s mrt -x 80 -y 25 -c " + shell_quote(dir_);
         for (const auto& [k, v] : env_) cmd += " -e " + shell_quote(k + "=" + v);
         if (how_ == Start::InShell) cmd += " " + shell_quote("exec env PS1='$ ' /bin/sh");
         // A small shell waits for the program and notes its exit status:
         // tmux's own record of it (pane_dead_status) sometimes never comes.
         // It ignores Ctrl+C itself, so the program alone decides about it.
-        else cmd += " " + shell_quote("exec /bin/sh -c " + shell_quote("trap '' INT; " + program + "; echo $? > " + shell_quote(status_file())));
+        else
+            cmd += " " + shell_quote("exec /bin/sh -c " +
+                                     shell_quote("trap '' INT; " + program + "; echo $? > " +
+                                                 shell_quote(status_file())));
         int status = 0;
         run_capture(cmd + " 2>&1", &status);
         if (status != 0) return false;
@@ -168,7 +174,8 @@ public:
 
     // Polls the screen until the text appears; false after the timeout.
     bool wait_for(const std::string& needle, int timeout_ms = 5000) {
-        return poll_until([&] { return screen_text().find(needle) != std::string::npos; }, timeout_ms);
+        return poll_until([&] { return screen_text().find(needle) != std::string::npos; },
+                          timeout_ms);
     }
     // Polls until one of the texts appears; its index, or -1 after the timeout.
     int wait_for_any(const std::vector<std::string>& needles, int timeout_ms = 5000) {
@@ -177,7 +184,8 @@ public:
             [&] {
                 std::string s = screen_text();
                 for (size_t i = 0; i < needles.size(); ++i)
-                    if (s.find(needles[i]) != std::string::npos) return found = static_cast<int>(i), true;
+                    if (s.find(needles[i]) != std::string::npos)
+                        return found = static_cast<int>(i), true;
                 return false;
             },
             timeout_ms);
@@ -194,7 +202,8 @@ public:
             if (now != last) {
                 last = now;
                 stable_since = std::chrono::steady_clock::now();
-            } else if (std::chrono::steady_clock::now() - stable_since >= std::chrono::milliseconds(quiet_ms)) {
+            } else if (std::chrono::steady_clock::now() - stable_since >=
+                       std::chrono::milliseconds(quiet_ms)) {
                 return;
             }
         }
@@ -204,7 +213,8 @@ public:
     bool ended() {
         if (!started_) return false;
         if (how_ == Start::InShell) {
-            std::string cmd = run_capture(tmux() + " display-message -p -t mrt '#{pane_current_command}' 2>/dev/null");
+            std::string cmd = run_capture(
+                tmux() + " display-message -p -t mrt '#{pane_current_command}' 2>/dev/null");
             return cmd.find("mrtprint") == std::string::npos;
         }
         return !read_status().empty();
@@ -219,30 +229,36 @@ public:
     }
     // Process id of the program (Direct start), 0 when it is not running.
     int program_pid() {
-        std::string shell = run_capture(tmux() + " display-message -p -t mrt '#{pane_pid}' 2>/dev/null");
+        std::string shell =
+            run_capture(tmux() + " display-message -p -t mrt '#{pane_pid}' 2>/dev/null");
         int pid = std::atoi(shell.c_str());
-        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+        std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
         int child = 0;
         in >> child;
         return child;
     }
     // Cursor position as (row, column), and whether it is shown.
     std::pair<int, int> cursor() {
-        std::string out = run_capture(tmux() + " display-message -p -t mrt '#{cursor_y} #{cursor_x}' 2>/dev/null");
+        std::string out = run_capture(
+            tmux() + " display-message -p -t mrt '#{cursor_y} #{cursor_x}' 2>/dev/null");
         int r = -1, c = -1;
         std::sscanf(out.c_str(), "%d %d", &r, &c);
         return {r, c};
     }
     bool cursor_shown() {
-        return run_capture(tmux() + " display-message -p -t mrt '#{cursor_flag}' 2>/dev/null").rfind("1", 0) == 0;
+        return run_capture(tmux() + " display-message -p -t mrt '#{cursor_flag}' 2>/dev/null")
+                   .rfind("1", 0) == 0;
     }
     // Whether the pane still shows the alternate screen.
     bool alternate_screen() {
-        return run_capture(tmux() + " display-message -p -t mrt '#{alternate_on}' 2>/dev/null").rfind("1", 0) == 0;
+        return run_capture(tmux() + " display-message -p -t mrt '#{alternate_on}' 2>/dev/null")
+                   .rfind("1", 0) == 0;
     }
     // Resizes the window (tests of the too-small notice).
     void resize(int cols, int rows) {
-        run_capture(tmux() + " resize-window -t mrt -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " 2>&1");
+        run_capture(tmux() + " resize-window -t mrt -x " + std::to_string(cols) + " -y " +
+                    std::to_string(rows) + " 2>&1");
     }
     void kill() {
         if (!started_) return;
@@ -298,7 +314,8 @@ private:
             if (v == 0) fg = 39, bg = 49;
             else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v;
             else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v;
-            else if (v == 38 || v == 48) i += (i + 1 < p.size() && p[i + 1] == 5) ? 2 : 4;  // 256/RGB colours
+            else if (v == 38 || v == 48)
+                i += (i + 1 < p.size() && p[i + 1] == 5) ? 2 : 4;  // 256/RGB colours
         }
     }
 
@@ -315,7 +332,8 @@ private:
             } else if (c == 0x1b && i + 1 < raw.size() && raw[i + 1] == '[') {
                 size_t j = i + 2;
                 while (j < raw.size() && !(raw[j] >= 0x40 && raw[j] <= 0x7E)) ++j;
-                if (j < raw.size() && raw[j] == 'm') apply_sgr(raw.substr(i + 2, j - i - 2), fg, bg);
+                if (j < raw.size() && raw[j] == 'm')
+                    apply_sgr(raw.substr(i + 2, j - i - 2), fg, bg);
                 i = j + 1;
             } else {
                 size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;

@@ -24,11 +24,14 @@ std::string death_index(int n) {
     for (int i = 1; i <= n; ++i) {
         std::string num = std::to_string(i);
         std::string zip_r = std::to_string(10000 + i), zip_b = std::to_string(20000 + i);
-        out += "0 @I" + num + "@ INDI\r\n1 NAME PERSON/NAME" + num + "/\r\n1 BIRT\r\n2 DATE 13 SEP 1901\r\n";
+        out += "0 @I" + num + "@ INDI\r\n1 NAME PERSON/NAME" + num +
+               "/\r\n1 BIRT\r\n2 DATE 13 SEP 1901\r\n";
         out += "2 PLAC Salem, Minnesota\r\n1 DEAT\r\n2 DATE 1 OCT 1958\r\n2 PLAC Alaska\r\n";
         out += "1 NOTE SSN: 746-40-3852\r\n1 NOTE Death Residence Localities\r\n";
-        out += "1 NOTE Zip Code: " + zip_r + "\r\n2 CONT TOWN " + num + "\r\n2 CONT VILLAGE " + num + "\r\n";
-        out += "1 NOTE Death Benefit Localities\r\n1 NOTE Zip Code: " + zip_b + "\r\n2 CONT CITY " + num + "\r\n";
+        out += "1 NOTE Zip Code: " + zip_r + "\r\n2 CONT TOWN " + num + "\r\n2 CONT VILLAGE " +
+               num + "\r\n";
+        out += "1 NOTE Death Benefit Localities\r\n1 NOTE Zip Code: " + zip_b + "\r\n2 CONT CITY " +
+               num + "\r\n";
     }
     return out + "0 TRLR\r\n";
 }
@@ -227,7 +230,8 @@ TEST(ZipE2E, EscDuringThePassCancelsTheRun) {
     ASSERT_TRUE(run.wait_for("<DEL active>", 10000)) << run.screen_text();
     run.wait_quiet();
     EXPECT_EQ(run.screen_text().find("NAME"), std::string::npos) << run.screen_text();
-    EXPECT_NE(run.screen_text().find("MRT PRINT was developed"), std::string::npos) << run.screen_text();
+    EXPECT_NE(run.screen_text().find("MRT PRINT was developed"), std::string::npos)
+        << run.screen_text();
     EXPECT_FALSE(run.file_exists("MRT.DBF"));
     // What the pass learned before the Esc stays, with a matching index.
     Zips z = read_zips(run);

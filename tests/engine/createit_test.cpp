@@ -64,9 +64,9 @@ std::string expected_empty_table(const std::vector<Col>& cols) {
     return b;
 }
 
-const std::vector<Col> MRTDBF_COLS = {{"LASTNAME", 20},  {"FIRSTNAME", 10}, {"SSNO", 11},      {"BIRTHDATE", 11},
-                                      {"DEATHDATE", 11}, {"AGEATDEATH", 2}, {"BIRTHSTATE", 2}, {"DEATHSTATE", 2},
-                                      {"RESZIP", 5},     {"BENZIP", 5}};
+const std::vector<Col> MRTDBF_COLS = {
+    {"LASTNAME", 20},  {"FIRSTNAME", 10}, {"SSNO", 11},      {"BIRTHDATE", 11}, {"DEATHDATE", 11},
+    {"AGEATDEATH", 2}, {"BIRTHSTATE", 2}, {"DEATHSTATE", 2}, {"RESZIP", 5},     {"BENZIP", 5}};
 
 class CreateIt : public ::testing::Test {
 protected:
@@ -102,8 +102,11 @@ TEST_F(CreateIt, FirstRunMakesEveryTableByteExactly) {
     EXPECT_FALSE(fs::exists("TEMPLATE.DBF"));
 
     // Record lengths as the table module reads them back.
-    for (auto [file, length] : std::vector<std::pair<const char*, int>>{
-             {"MRT.DBF", 61}, {"MRT2.DBF", 131}, {"ASCTEMP.DBF", 131}, {"MRTDBF.DBF", 80}, {"MRTZIP.DBF", 56}}) {
+    for (auto [file, length] : std::vector<std::pair<const char*, int>>{{"MRT.DBF", 61},
+                                                                        {"MRT2.DBF", 131},
+                                                                        {"ASCTEMP.DBF", 131},
+                                                                        {"MRTDBF.DBF", 80},
+                                                                        {"MRTZIP.DBF", 56}}) {
         Table* t = tbl_open_read(file);
         EXPECT_EQ(tbl_record_length(t), length) << file;
         EXPECT_EQ(tbl_count(t), 0) << file;

@@ -29,9 +29,9 @@ TEST(GetAge, ExamplesFromTheDateRules) {
         {"20 JUL 1906", "       1990", 0},   // death year only
         {"20 jul 1906", "15 MAR 1990", 0},   // lower case is no month name
         {"20 Jul 1906", "15 MAR 1990", 0},
-        {" 1 JAN 1990", " 1 JAN 1980", -10}, // death before birth: negative
+        {" 1 JAN 1990", " 1 JAN 1980", -10},  // death before birth: negative
         {" 1 JAN 1880", " 1 FEB 1990", 110},
-        {"   JAN    X", " 1 FEB 1990", 1990}, // no year digits: year 0
+        {"   JAN    X", " 1 FEB 1990", 1990},  // no year digits: year 0
         {" 1 DEC 1900", " 1 JAN 1950", 49},
     };
     for (const AgeCase& c : cases) {
@@ -93,14 +93,16 @@ TEST(StateLook, LastMatchingEntryDecides) {
 // A text is found wherever it stands in a line: at the start, at the very
 // end, before blanks; cut by one character it is no text.
 TEST(StateLook, TextsAtEveryPlace) {
-    const StateCase cases[] = {{"Iowa", "IA"}, {"Utah", "UT"}, {"Wyoming", "WY"}, {"District of Col", "DC"}};
+    const StateCase cases[] = {
+        {"Iowa", "IA"}, {"Utah", "UT"}, {"Wyoming", "WY"}, {"District of Col", "DC"}};
     for (const StateCase& c : cases) {
         const std::string text = c.line;
         for (size_t lead = 0; lead <= 45; ++lead) {
             for (size_t trail : {size_t(0), size_t(1), size_t(9)}) {
                 std::string line = std::string(lead, 'x') + text + std::string(trail, ' ');
                 EXPECT_EQ(STATELOOK(line), c.code) << '"' << line << '"';
-                std::string cut = std::string(lead, 'x') + text.substr(0, text.size() - 1) + std::string(trail, ' ');
+                std::string cut = std::string(lead, 'x') + text.substr(0, text.size() - 1) +
+                                  std::string(trail, ' ');
                 EXPECT_EQ(STATELOOK(cut), "  ") << '"' << cut << '"';
             }
         }
@@ -113,7 +115,8 @@ TEST(StateLook, TextsAtEveryPlace) {
 // again in another order and on a fresh thread, give the same codes, and the
 // codes their state names give.
 TEST(StateLook, TextsMetAgainGiveTheSameCodes) {
-    const StateCase states[] = {{"Iowa", "IA"}, {"Utah", "UT"}, {"Ohio", "OH"}, {"Texas", "TX"}, {"Idaho", "ID"}};
+    const StateCase states[] = {
+        {"Iowa", "IA"}, {"Utah", "UT"}, {"Ohio", "OH"}, {"Texas", "TX"}, {"Idaho", "ID"}};
     std::vector<std::string> lines;
     std::vector<std::string> want;
     for (int i = 0; i < 20000; ++i) {
@@ -125,7 +128,8 @@ TEST(StateLook, TextsMetAgainGiveTheSameCodes) {
         want.push_back(st.code);
     }
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(STATELOOK(lines[i]), want[i]) << pass << " " << lines[i];
+        for (size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(STATELOOK(lines[i]), want[i]) << pass << " " << lines[i];
     std::thread fresh([&] {
         for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(STATELOOK(lines[i]), want[i]) << lines[i];
     });

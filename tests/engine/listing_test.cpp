@@ -24,9 +24,11 @@ fs::path write_persons(const fs::path& dir, int n, const std::string& after_trlr
     for (int k = 1; k <= n; ++k) {
         char ssn[16];
         std::snprintf(ssn, sizeof ssn, "100-00-%04d", k);
-        out << "0 @I" << k << "@ INDI\r\n1 NAME P" << k << "/LIST/\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n2 PLAC Ohio\r\n"
+        out << "0 @I" << k << "@ INDI\r\n1 NAME P" << k
+            << "/LIST/\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n2 PLAC Ohio\r\n"
             << "1 DEAT\r\n2 DATE 1 JAN 1970\r\n2 PLAC Ohio\r\n1 NOTE SSN: " << ssn << "\r\n"
-            << "1 NOTE Death Residence Localities\r\n1 NOTE Zip Code: 43001\r\n2 CONT ALEXANDRIA\r\n";
+            << "1 NOTE Death Residence Localities\r\n1 NOTE Zip Code: 43001\r\n2 CONT "
+               "ALEXANDRIA\r\n";
     }
     out << "0 TRLR\r\n" << after_trlr;
     return path;
@@ -52,7 +54,8 @@ std::string status_cols(const std::string& want) { return row_bytes(24).substr(2
 
 class Listing : public layout_harness::RunFolder {
 protected:
-    void run_listing(int persons, bool pausing, const std::vector<int>& keys, const std::string& after = "") {
+    void run_listing(int persons, bool pausing, const std::vector<int>& keys,
+                     const std::string& after = "") {
         G.PRINTTYPE = 1;
         open_run(write_persons(dir, persons, after));
         // As the pause question leaves them.
@@ -94,7 +97,8 @@ TEST_F(Listing, ThePauseShowsItsStatusAndRestoresTheRunStatusLine) {
     MRT1();
     // Cursor on the INDI line of person 18: record 208 of 244.
     EXPECT_EQ(seen_at_pause, "< 85%,   17 shown - Nonstop - ESCape - others 2 con't >");
-    EXPECT_EQ(row_bytes(24).substr(4, 74), std::string(35, '\xCD') + "< Press ESC to abort >" + std::string(17, '\xCD'));
+    EXPECT_EQ(row_bytes(24).substr(4, 74),
+              std::string(35, '\xCD') + "< Press ESC to abort >" + std::string(17, '\xCD'));
     EXPECT_TRUE(cursor_visible());
     // Esc stopped the run after the 17th person: no end message, Esc is the last key.
     EXPECT_EQ(last_key(), ESC);

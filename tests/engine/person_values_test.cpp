@@ -23,10 +23,10 @@ TEST(PersonValues, NameLine) {
         {"1 NAME A/CLEMENS/", "CLEMENS", "A"},
         {"1 NAME WILLIAM/O'BRIEN/", "O'BRIEN", "WILLIAM"},
         {"1 NAME JOHN PAUL/MC DONALD/", "MC DONALD", "JOHN PAUL"},
-        {"1 NAME MARY/SMITH", "", "MARY"},       // one "/": no surname
-        {"1 NAME MARY SMITH", "", ""},           // no "/": both empty
-        {"1 NAME /SMITH/", "SMITH", ""},         // "/" in column 8
-        {"1 NAME A/B/C/", "B/C", "A"},           // first to last "/"
+        {"1 NAME MARY/SMITH", "", "MARY"},  // one "/": no surname
+        {"1 NAME MARY SMITH", "", ""},      // no "/": both empty
+        {"1 NAME /SMITH/", "SMITH", ""},    // "/" in column 8
+        {"1 NAME A/B/C/", "B/C", "A"},      // first to last "/"
         {"1 NAME JOHN /SMITH/ JR", "SMITH", "JOHN "},
     };
     for (const NameCase& c : cases) {
@@ -39,7 +39,8 @@ TEST(PersonValues, NameLine) {
 TEST(PersonValues, NameForms) {
     EXPECT_EQ(PADNAME("CLEMENS, A", 30), "CLEMENS, A" + std::string(20, ' '));
     EXPECT_EQ(PADNAME(", ", 30), "," + std::string(29, ' '));
-    EXPECT_EQ(PADNAME("ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF", 27), "ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF");
+    EXPECT_EQ(PADNAME("ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF", 27),
+              "ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF");
 }
 
 TEST(PersonValues, DatesAreRightAlignedIn11) {
@@ -111,7 +112,8 @@ TEST(NoteLines, MarkersAtEveryPlace) {
     }
     // Ranking when several occur, wherever they stand.
     EXPECT_EQ(NOTEKIND("Zip Code: The state listed Death Benefit"), NoteKind::Benefit);
-    EXPECT_EQ(NOTEKIND("Death Benefit and then, much later on, Death Residence"), NoteKind::Residence);
+    EXPECT_EQ(NOTEKIND("Death Benefit and then, much later on, Death Residence"),
+              NoteKind::Residence);
     EXPECT_EQ(NOTEKIND("The state listed ......... Zip Code:"), NoteKind::Zip);
     EXPECT_EQ(NOTEKIND("Death Death Benefit"), NoteKind::Benefit);
     EXPECT_EQ(NOTEKIND("DeathResidence Death  Benefit"), NoteKind::Locality);

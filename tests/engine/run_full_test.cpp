@@ -57,9 +57,18 @@ TEST_F(RunFull, ContinuousListingMakesBothFiles) {
         const char* first_row;
     } cases[] = {
         {"three.ged", " ", "", "three_fixed.asc", {"CLEMENS", "SMITH", ""}, kClemens},
-        {"three_lf.ged", " ", "", "three_fixed.asc", {"CLEMENS", "SMITH", ""}, kClemens},  // LF line ends
+        {"three_lf.ged",
+         " ",
+         "",
+         "three_fixed.asc",
+         {"CLEMENS", "SMITH", ""},
+         kClemens},  // LF line ends
         {"three.ged", "\"", "", "three_delim.asc", {"CLEMENS", "SMITH", ""}, kClemens},
-        {"three.ged", " ", "SMITHSON", "three_smithson_fixed.asc", {"SMITH", ""},
+        {"three.ged",
+         " ",
+         "SMITHSON",
+         "three_smithson_fixed.asc",
+         {"SMITH", ""},
          "SMITH, MARY             987-65-4321      JAN 1901"},
     };
     for (const Case& c : cases) {
@@ -110,7 +119,8 @@ TEST_F(RunFull, PrintedRunSendsSetUpLayoutAndTotal) {
         std::string setup, end;
     } cases[] = {
         {1, "SINGLE132.PRN", std::string("\r\n\x1b!\x04", 5), "\r\n \r\n Total:         78\f\r "},
-        {2, "SINGLE160.PRN", std::string("\r\n\x1b!\x05", 5), "\r\n    \r\n    Total:         78\f\r    "},
+        {2, "SINGLE160.PRN", std::string("\r\n\x1b!\x05", 5),
+         "\r\n    \r\n    Total:         78\f\r    "},
     };
     const std::string awkward = std::string(MRT_SOURCE_DIR) + "/tests/fixtures/reports/";
     for (const Case& c : cases) {
@@ -171,8 +181,9 @@ TEST_F(RunFull, EscDuringTheRecordLoopMakesNoFile) {
         EXPECT_FALSE(exists("OUT.dbf"));
         EXPECT_EQ(G.FILETOERAS, " ");
         if (c.printtype != 1) {
-            std::string total = "Total: " + std::string(10 - std::to_string(G.PROCREC).size(), ' ') +
-                                std::to_string(G.PROCREC);
+            std::string total =
+                "Total: " + std::string(10 - std::to_string(G.PROCREC).size(), ' ') +
+                std::to_string(G.PROCREC);
             std::string out = printed();
             EXPECT_NE(out.find(total + "\f\r"), std::string::npos);
         }
@@ -187,11 +198,15 @@ TEST_F(RunFull, AwkwardSourcesRunThrough) {
     } cases[] = {
         {"the only INDI on the last line", "0 HEAD\r\n0 @I1@ INDI", 0},
         {"a block cut off, no TRLR", "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME A/B/\r\n1 BIRT\r\n", 1},
-        {"NUL bytes inside the lines", std::string("0 @I1@ IN\0DI\r\n1 NAME A/\0B/\r\n0 TRLR\r\n", 36), 1},
-        {"bare CR line ends", "0 HEAD\r0 @I1@ INDI\r1 NAME A/B/\r1 BIRT\r2 DATE 1900\r2 PLAC X\r1 DEAT\r"
-                              "2 DATE 1950\r2 PLAC Y\r1 NOTE SSN: 1\r0 @I2@ INDI\r1 NAME C/D/\r0 TRLR\r", 2},
+        {"NUL bytes inside the lines",
+         std::string("0 @I1@ IN\0DI\r\n1 NAME A/\0B/\r\n0 TRLR\r\n", 36), 1},
+        {"bare CR line ends",
+         "0 HEAD\r0 @I1@ INDI\r1 NAME A/B/\r1 BIRT\r2 DATE 1900\r2 PLAC X\r1 DEAT\r"
+         "2 DATE 1950\r2 PLAC Y\r1 NOTE SSN: 1\r0 @I2@ INDI\r1 NAME C/D/\r0 TRLR\r",
+         2},
         // A short block draws the next person's lines in; that person is lost.
-        {"a block with missing lines", "0 @I1@ INDI\r\n1 NAME A/B/\r\n0 @I2@ INDI\r\n1 NAME C/D/\r\n0 TRLR\r\n", 1},
+        {"a block with missing lines",
+         "0 @I1@ INDI\r\n1 NAME A/B/\r\n0 @I2@ INDI\r\n1 NAME C/D/\r\n0 TRLR\r\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -45,7 +45,10 @@ TEST_F(RunNoIndi, ErrorScreenEndsTheProgram) {
     } cases[] = {
         {"empty file", "", 1},
         {"header and trailer only", "0 HEAD\r\n1 SOUR SSDF\r\n0 TRLR\r\n", 1},
-        {"INDI after Ctrl-Z", "0 HEAD\r\n\x1a" "0 @I1@ INDI\r\n", 1},
+        {"INDI after Ctrl-Z",
+         "0 HEAD\r\n\x1a"
+         "0 @I1@ INDI\r\n",
+         1},
         {"binary data and NUL bytes", binary_noise(), 1},
         {"lone LF line ends, no INDI", "0 HEAD\n1 SOUR SSDF\n0 TRLR\n", 1},
         {"printing path", "0 HEAD\r\n0 TRLR\r\n", 4},
@@ -71,7 +74,8 @@ TEST_F(RunNoIndi, ErrorScreenEndsTheProgram) {
         }
         EXPECT_EQ(status, 1) << c.what;
         for (int row = 0; row < 15; ++row)
-            EXPECT_EQ(row_text(row), std::string(kErrorScreen[row]) + std::string(80 - strlen(kErrorScreen[row]), ' '))
+            EXPECT_EQ(row_text(row), std::string(kErrorScreen[row]) +
+                                         std::string(80 - strlen(kErrorScreen[row]), ' '))
                 << c.what << " row " << row;
         EXPECT_EQ(cursor_row(), 14);
         EXPECT_EQ(cursor_col(), 0);

@@ -32,7 +32,7 @@ TEST_F(RunQuestions, WidthQuestionBox) {
     EXPECT_EQ(cells_text(11, 32, 17), "      Quit       ");
     EXPECT_EQ(cells_text(13, 30, 22), " ↑↓ choice, press <>  ");
     EXPECT_EQ(cells_text(14, 28, 25), "└───────────────────────┘");
-    EXPECT_EQ(cell_at(6, 30).attr, 0x6F);   // "+W/GR"
+    EXPECT_EQ(cell_at(6, 30).attr, 0x6F);  // "+W/GR"
     EXPECT_EQ(cell_at(9, 32).attr, 0x6F);
     EXPECT_EQ(cell_at(11, 32).attr, 0x70);  // the chosen prompt, black on white
     EXPECT_EQ(cell_at(15, 30).attr, 0x06);  // bottom shadow
@@ -49,10 +49,10 @@ TEST_F(RunQuestions, WidthQuestionAnswers) {
         bool printer_box;  // the run went on to the printer check
     } cases[] = {
         {{ESC}, 2, 2, 1, false},
-        {{LEFT}, 2, 2, 1, false},                // Left cancels like Esc
-        {{DOWN, DOWN, ENTER}, 1, 1, 1, false},   // "Quit" keeps the old width
-        {{DOWN, ENTER, ESC}, 1, 2, 1, true},     // 160 chosen, then the printer box
-        {{RIGHT, HOLD, ESC}, 1, 1, 1, true},     // Right chooses the highlighted 132
+        {{LEFT}, 2, 2, 1, false},               // Left cancels like Esc
+        {{DOWN, DOWN, ENTER}, 1, 1, 1, false},  // "Quit" keeps the old width
+        {{DOWN, ENTER, ESC}, 1, 2, 1, true},    // 160 chosen, then the printer box
+        {{RIGHT, HOLD, ESC}, 1, 1, 1, true},    // Right chooses the highlighted 132
         {{UP, ENTER, ESC}, 2, 1, 1, true},
     };
     for (const Case& c : cases) {
@@ -67,7 +67,8 @@ TEST_F(RunQuestions, WidthQuestionAnswers) {
         MRT4();
         EXPECT_EQ(G.TYPE132, c.type132) << c.keys.size();
         EXPECT_EQ(G.ACTION, c.action);
-        EXPECT_EQ(cells_text(7, 30, 22) == " Printer not ready... ", c.printer_box) << c.keys.size();
+        EXPECT_EQ(cells_text(7, 30, 22) == " Printer not ready... ", c.printer_box)
+            << c.keys.size();
         EXPECT_EQ(get_color(), "+W/B");
         EXPECT_EQ(script_left(), 0u);
         EXPECT_TRUE(no_work_tables());
@@ -124,9 +125,9 @@ TEST_F(RunQuestions, PauseQuestionAnswers) {
         {{ESC}, false, " ", true, 1},
         {{LEFT}, false, " ", true, 1},
         {{DOWN, DOWN, ENTER}, false, " ", true, 1},
-        {{ENTER}, true, "N", false, 1},          // "Continuous"
-        {{RIGHT}, true, "N", false, 1},          // Right chooses like Enter
-        {{DOWN, ENTER}, true, " ", true, 2},      // "Pause each one"
+        {{ENTER}, true, "N", false, 1},       // "Continuous"
+        {{RIGHT}, true, "N", false, 1},       // Right chooses like Enter
+        {{DOWN, ENTER}, true, " ", true, 2},  // "Pause each one"
     };
     for (const Case& c : cases) {
         headless_reset();

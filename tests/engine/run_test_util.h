@@ -46,7 +46,9 @@ inline bool no_work_tables() {
 }
 
 // Cells col..col+n-1 of a row as UTF-8.
-inline std::string cells_text(int row, int col, int n) { return cp437_to_utf8(row_bytes(row).substr(col, n)); }
+inline std::string cells_text(int row, int col, int n) {
+    return cp437_to_utf8(row_bytes(row).substr(col, n));
+}
 
 // In a key list for script(): the keys after it are typed only at the next
 // wait for a key, not ahead of time (the run empties the keyboard buffer, and

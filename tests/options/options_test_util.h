@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/mainscreen.h"
-#include "app/shell.h"
 #include "app/picker.h"
+#include "app/shell.h"
 #include "app/state.h"
 #include "fixtures/picker/headless_main.h"
 #include "fixtures/picker/screen_read.h"

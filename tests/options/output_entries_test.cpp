@@ -83,7 +83,13 @@ TEST_F(TextEntry, AnExistingFileInOtherLettersBringsTheBox) {
 
 TEST_F(WarnBox, AnswersToTheTextFileBox) {
     touch("SMITH.ASC");
-    struct Case { std::vector<int> answer; int akey; const char* make; const char* ow; int lit_item; };
+    struct Case {
+        std::vector<int> answer;
+        int akey;
+        const char* make;
+        const char* ow;
+        int lit_item;
+    };
     for (auto c : {Case{{ENTER}, 1, "N", "Y", 7}, Case{{DOWN, ENTER}, 2, "Y", "N", 8},
                    Case{{DOWN, DOWN, ENTER}, 3, "Y", "Y", 8}, Case{{ESC}, 0, "N", "Y", 7},
                    Case{{LEFT}, 0, "N", "Y", 7}, Case{{DOWN, RIGHT}, 2, "Y", "N", 8}}) {
@@ -155,7 +161,10 @@ TEST_F(TableEntry, AnAcceptedName) {
 }
 
 TEST_F(TableEntry, EscOrABlankNameMakesNoTable) {
-    struct Case { std::vector<int> keys; const char* name; };
+    struct Case {
+        std::vector<int> keys;
+        const char* name;
+    };
     for (auto c : {Case{OK + typed("JO") + std::vector<int>{ESC}, "SMITH   "},
                    Case{OK + typed("        ") + OK, "        "}}) {
         G.DBFKEEP = "Y";
@@ -166,7 +175,8 @@ TEST_F(TableEntry, EscOrABlankNameMakesNoTable) {
         EXPECT_EQ(G.DBFTOMAKE, c.name);
         EXPECT_EQ(G.DBFNAME, std::string(c.name).substr(0, std::string(c.name).find(' ')) + ".dbf");
         EXPECT_EQ(item(8).substr(0, 3), "►");
-        EXPECT_EQ(item(9), shown(false, std::string("Make a .DBF file,   name: ") + c.name + "    "));
+        EXPECT_EQ(item(9),
+                  shown(false, std::string("Make a .DBF file,   name: ") + c.name + "    "));
         EXPECT_TRUE(lit(10));
     }
 }
@@ -177,8 +187,16 @@ TEST_F(TableEntry, AnExistingTableInOtherLettersBringsTheBox) {
     EXPECT_EQ(text_at(8, 30, 20), "The .DBF you entered");
     EXPECT_EQ(text_at(9, 34, 10), " SMITH.dbf");
 
-    struct Case { std::vector<int> answer; int wkey; const char* keep; const char* ow; const char* ext; int lit_item; };
-    for (auto c : {Case{{DOWN, ENTER}, 2, "Y", "N", ".dbf", 10}, Case{{DOWN, DOWN, ENTER}, 3, "Y", "Y", ".dbf", 10},
+    struct Case {
+        std::vector<int> answer;
+        int wkey;
+        const char* keep;
+        const char* ow;
+        const char* ext;
+        int lit_item;
+    };
+    for (auto c : {Case{{DOWN, ENTER}, 2, "Y", "N", ".dbf", 10},
+                   Case{{DOWN, DOWN, ENTER}, 3, "Y", "Y", ".dbf", 10},
                    Case{{ESC}, 0, "N", "Y", "    ", 9}, Case{{ENTER}, 1, "N", "Y", "    ", 9}}) {
         G.WKEY = 1;
         G.OWDBF = "Y";

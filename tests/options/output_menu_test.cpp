@@ -5,7 +5,7 @@ using namespace options_test;
 
 namespace {
 class OptionsMenu : public OptionsTest {};
-}
+}  // namespace
 
 TEST_F(OptionsMenu, FirstScreenAfterPickingSmith) {
     EXPECT_FALSE(run({}));
@@ -63,9 +63,14 @@ TEST_F(OptionsMenu, ChoicesMoveTheMarkersAndTheHighlightGoesOneDown) {
 }
 
 TEST_F(OptionsMenu, TheThreeExits) {
-    struct Case { std::vector<int> keys; int mkey; int action; };
-    for (auto c : {Case{{ESC}, 4, 1}, Case{{LEFT}, 1, 1}, Case{{ENTER}, 11, 1}, Case{{RIGHT}, 11, 1},
-                   Case{{ENTER}, 12, 3}, Case{{RIGHT}, 12, 3}, Case{{DOWN, ENTER}, 12, 0}}) {
+    struct Case {
+        std::vector<int> keys;
+        int mkey;
+        int action;
+    };
+    for (auto c :
+         {Case{{ESC}, 4, 1}, Case{{LEFT}, 1, 1}, Case{{ENTER}, 11, 1}, Case{{RIGHT}, 11, 1},
+          Case{{ENTER}, 12, 3}, Case{{RIGHT}, 12, 3}, Case{{DOWN, ENTER}, 12, 0}}) {
         G.ACTION = 2;
         put_text(22, 6, "------------");
         EXPECT_TRUE(run(c.keys, c.mkey));
@@ -86,7 +91,8 @@ TEST_F(OptionsMenu, F8TogglesTheZipStatusDuringTheMenu) {
     EXPECT_TRUE(lit(2));
     EXPECT_FALSE(run({F7}));  // no zips yet: the box says so and waits
     bool shown_box = false;
-    for (int r = 0; r < SCREEN_ROWS; ++r) shown_box |= row_text(r).find("No zips available.") != std::string::npos;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        shown_box |= row_text(r).find("No zips available.") != std::string::npos;
     EXPECT_TRUE(shown_box);
     EXPECT_TRUE(run({F7, 'x', DOWN, DOWN, ENTER}, 11));  // back in the same place: item 13
     EXPECT_EQ(G.ACTION, 0);

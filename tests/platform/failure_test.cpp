@@ -20,7 +20,8 @@ protected:
 
 int g_line = 0;
 void open_in_proc() {
-    PROC_SCOPE("P_ARRAY"); g_line = __LINE__;
+    g_line = __LINE__ + 1;  // the scope's own line
+    PROC_SCOPE("P_ARRAY");
     FAIL_OPEN("B:\\FAMILY.GED", 2);
 }
 }  // namespace
@@ -44,11 +45,13 @@ TEST_F(Failure, OpenErrorMessageAndNEndsTheProgram) {
     } catch (const ProgramEnded& e) {
         EXPECT_EQ(e.status, 1);
     }
-    std::string expected = "Proc P_ARRAY line " + std::to_string(g_line) + ", Open error B:\\FAMILY.GED (2)";
+    std::string expected =
+        "Proc P_ARRAY line " + std::to_string(g_line) + ", Open error B:\\FAMILY.GED (2)";
     std::string row = row_text(0);
     EXPECT_EQ(row.substr(0, expected.size()), expected);
     EXPECT_EQ(row.substr(65, 12), "Retry? (Y/N)");
-    EXPECT_EQ(row.substr(expected.size(), 65 - expected.size()), std::string(65 - expected.size(), ' '));
+    EXPECT_EQ(row.substr(expected.size(), 65 - expected.size()),
+              std::string(65 - expected.size(), ' '));
 }
 
 TEST_F(Failure, PrinterErrorAsks) {

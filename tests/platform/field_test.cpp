@@ -76,10 +76,10 @@ TEST_F(FieldEdit, EscGivesTheEditedFieldItsOldValue) {
 
 TEST_F(FieldEdit, UpGoesBackToThePreviousField) {
     std::string a = "AAAA", b = "B";
-    script_keys({ENTER});   // leave a
-    script_keys({UP});      // back to a
+    script_keys({ENTER});  // leave a
+    script_keys({UP});     // back to a
     script_text("z");
-    script_keys({ENTER});   // a done again
+    script_keys({ENTER});  // a done again
     script_text("q");
     script_keys({ENTER});
     edit_fields({{1, 1, &a, true}, {2, 1, &b, true}});

@@ -17,9 +17,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+using picker_test::slurp;
 using picker_test::TempCwd;
 using picker_test::touch;
-using picker_test::slurp;
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -29,28 +29,48 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 }  // namespace
 
 TEST(MaskDirectory, CutAtLastSeparatorElseColon) {
-    struct Case { const char* mask; const char* dir; };
-    for (auto c : {Case{"B:*.GED", "B:"}, Case{"C:\\VOR\\MRT\\*.GED", "C:\\VOR\\MRT\\"}, Case{"*.GED", ""},
-                   Case{"A:\\*.*", "A:\\"}, Case{"gen/*.GED", "gen/"}, Case{"/home/me/gen\\*.ged", "/home/me/gen\\"},
-                   Case{"a:b\\c:*.x", "a:b\\"}, Case{"", ""}})
+    struct Case {
+        const char* mask;
+        const char* dir;
+    };
+    for (auto c :
+         {Case{"B:*.GED", "B:"}, Case{"C:\\VOR\\MRT\\*.GED", "C:\\VOR\\MRT\\"}, Case{"*.GED", ""},
+          Case{"A:\\*.*", "A:\\"}, Case{"gen/*.GED", "gen/"},
+          Case{"/home/me/gen\\*.ged", "/home/me/gen\\"}, Case{"a:b\\c:*.x", "a:b\\"}, Case{"", ""}})
         EXPECT_EQ(mask_directory(c.mask), c.dir) << c.mask;
 }
 
 TEST(MaskMatches, DosRules) {
-    struct Case { const char* pattern; const char* name; bool match; };
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
     for (auto c : {
-             Case{"*.GED", "SMITH.GED", true},       Case{"*.GED", "smith.ged", true},
-             Case{"*.ged", "Smith.Ged", true},       Case{"*.GED", "SMITH.GEDX", false},
-             Case{"*.GED", "SMITH.GE", false},       Case{"*.GED", "SMITH", false},
-             Case{"*.GED", "A.B.GED", true},         Case{"*.*", "README", true},
-             Case{"*.*", "X.Y", true},               Case{"*", "README", true},
-             Case{"*", "X.Y", false},                Case{"S?ITH.GED", "SMITH.GED", true},
-             Case{"S?ITH.GED", "SITH.GED", false},   Case{"SMITH?.GED", "SMITH.GED", true},
-             Case{"SMITH?.GED", "SMITH1.GED", true}, Case{"SMITH?.GED", "SMITH12.GED", false},
-             Case{"*.G?", "A.G", true},              Case{"*.G?", "A.GED", false},
-             Case{"S*H.GED", "SMITH.GED", true},     Case{"S*H.GED", "SMITHY.GED", false},
-             Case{"*.TAR.GZ", "x.tar.gz", true},     Case{"FAMILY.GED", "FAMILY.GED", true},
-             Case{"FAMILY.GED", "FAMILY2.GED", false}, Case{"", "A", false},
+             Case{"*.GED", "SMITH.GED", true},
+             Case{"*.GED", "smith.ged", true},
+             Case{"*.ged", "Smith.Ged", true},
+             Case{"*.GED", "SMITH.GEDX", false},
+             Case{"*.GED", "SMITH.GE", false},
+             Case{"*.GED", "SMITH", false},
+             Case{"*.GED", "A.B.GED", true},
+             Case{"*.*", "README", true},
+             Case{"*.*", "X.Y", true},
+             Case{"*", "README", true},
+             Case{"*", "X.Y", false},
+             Case{"S?ITH.GED", "SMITH.GED", true},
+             Case{"S?ITH.GED", "SITH.GED", false},
+             Case{"SMITH?.GED", "SMITH.GED", true},
+             Case{"SMITH?.GED", "SMITH1.GED", true},
+             Case{"SMITH?.GED", "SMITH12.GED", false},
+             Case{"*.G?", "A.G", true},
+             Case{"*.G?", "A.GED", false},
+             Case{"S*H.GED", "SMITH.GED", true},
+             Case{"S*H.GED", "SMITHY.GED", false},
+             Case{"*.TAR.GZ", "x.tar.gz", true},
+             Case{"FAMILY.GED", "FAMILY.GED", true},
+             Case{"FAMILY.GED", "FAMILY2.GED", false},
+             Case{"", "A", false},
          })
         EXPECT_EQ(mask_matches(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
 }
@@ -186,8 +206,7 @@ TEST(OpenFile, FailuresGoToTheErrorRoutine) {
         try {
             open_file("GONE.GED", FileMode::Read);
             ADD_FAILURE() << "a missing file opened";
-        } catch (const ProgramEnded&) {
-        }
+        } catch (const ProgramEnded&) {}
         EXPECT_EQ(script_left(), 0u);
         EXPECT_NE(row_text(0).find("Open error GONE.GED (2)"), std::string::npos) << row_text(0);
         EXPECT_NE(row_text(0).find("Proc MRT4"), std::string::npos) << row_text(0);

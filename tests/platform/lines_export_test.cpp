@@ -29,8 +29,11 @@ TEST_F(LinesExport, FixedWidthLinesAtFullWidth) {
 }
 
 TEST_F(LinesExport, DelimitedFieldsTrimmedOnTheRight) {
-    tbl_create("MRTDBF.DBF", {{"LASTNAME", 'C', 20, 0}, {"FIRSTNAME", 'C', 10, 0}, {"BIRTHDATE", 'C', 11, 0},
-                              {"AGEATDEATH", 'C', 2, 0}, {"BENZIP", 'C', 5, 0}});
+    tbl_create("MRTDBF.DBF", {{"LASTNAME", 'C', 20, 0},
+                              {"FIRSTNAME", 'C', 10, 0},
+                              {"BIRTHDATE", 'C', 11, 0},
+                              {"AGEATDEATH", 'C', 2, 0},
+                              {"BENZIP", 'C', 5, 0}});
     Table* t = tbl_open("MRTDBF.DBF");
     tbl_append_blank(t);
     for (auto [f, v] : std::vector<std::pair<const char*, const char*>>{
@@ -42,11 +45,11 @@ TEST_F(LinesExport, DelimitedFieldsTrimmedOnTheRight) {
     tbl_close(t);
 
     lines_export_delimited("MRTDBF.DBF", "Q.TXT", '"');
-    EXPECT_EQ(read_bytes("Q.TXT"),
-              "\"SMITH\",\"\",\" 1 Jan 1900\",\" 5\",\"\"\r\n"
-              "\"A,B \"C\"\",\"\",\"\",\"\",\"10001\"\r\n\x1A");
+    EXPECT_EQ(read_bytes("Q.TXT"), "\"SMITH\",\"\",\" 1 Jan 1900\",\" 5\",\"\"\r\n"
+                                   "\"A,B \"C\"\",\"\",\"\",\"\",\"10001\"\r\n\x1A");
     lines_export_delimited("MRTDBF.DBF", "C.TXT", ',');
-    EXPECT_EQ(read_bytes("C.TXT"), ",SMITH,,,,,, 1 Jan 1900,,, 5,,,,\r\n,A,B \"C\",,,,,,,,,,,,10001,\r\n\x1A");
+    EXPECT_EQ(read_bytes("C.TXT"),
+              ",SMITH,,,,,, 1 Jan 1900,,, 5,,,,\r\n,A,B \"C\",,,,,,,,,,,,10001,\r\n\x1A");
 }
 
 TEST_F(LinesExport, NoRecordsGiveAnEmptyFileReplacingAnOldOne) {

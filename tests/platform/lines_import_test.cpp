@@ -86,7 +86,10 @@ TEST_F(LinesImport, ByteRules) {
         {"last line without end", "a\r\nlast", {"a", "last"}},
         {"empty lines give blank records", "a\r\n\r\n\nb\r\n", {"a", "", "", "b"}},
         {"NUL skipped anywhere", "a\0b\r\0\nc\0\r\n"s, {"ab", "c"}},
-        {"Ctrl-Z mid-line keeps the part before", "a\r\nbc\x1A" "de\r\nf\r\n", {"a", "bc"}},
+        {"Ctrl-Z mid-line keeps the part before",
+         "a\r\nbc\x1A"
+         "de\r\nf\r\n",
+         {"a", "bc"}},
         {"Ctrl-Z at a line start adds nothing", "a\r\n\x1A", {"a"}},
         {"nothing at all", "", {}},
         {"only an end", "\r\n", {""}},
@@ -105,7 +108,8 @@ TEST_F(LinesImport, ByteRules) {
 TEST_F(LinesImport, WidthOfTheTargetField) {
     EXPECT_EQ(import_bytes("abcdef\r\nxy\r\n", 4), (Lines{"abcd", "xy"}));
     const std::string l140(140, 'q');
-    EXPECT_EQ(import_bytes(l140 + "\r\n" + l140, 130), (Lines{std::string(130, 'q'), std::string(130, 'q')}));
+    EXPECT_EQ(import_bytes(l140 + "\r\n" + l140, 130),
+              (Lines{std::string(130, 'q'), std::string(130, 'q')}));
 }
 
 // Large random inputs: line lengths around the field width and the fast
@@ -120,21 +124,21 @@ TEST_F(LinesImport, LargeInputsMatchTheRules) {
                 int len = int(rng() % 100);
                 for (int i = 0; i < len; ++i) in.push_back(char('A' + rng() % 26));
                 unsigned pick = rng() % 10;
-                if (pick < 6)
-                    in += "\r\n";
-                else if (pick < 8)
-                    in += "\n";
-                else
-                    in.push_back(specials[rng() % 3]);
+                if (pick < 6) in += "\r\n";
+                else if (pick < 8) in += "\n";
+                else in.push_back(specials[rng() % 3]);
             }
-            if (round == 2) in.insert(in.size() - 1000, "tail\x1A" "dropped");
+            if (round == 2)
+                in.insert(in.size() - 1000, "tail\x1A"
+                                            "dropped");
             Lines want = trimmed(model(in, size_t(width)));
             Lines got = import_bytes(in, width);
             size_t k = 0;
             while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
-            ASSERT_EQ(got.size(), want.size()) << width << " " << round << " first difference at " << k;
-            ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k << ": "
-                                     << got[k] << " / " << want[k];
+            ASSERT_EQ(got.size(), want.size())
+                << width << " " << round << " first difference at " << k;
+            ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k
+                                     << ": " << got[k] << " / " << want[k];
             ASSERT_EQ(trimmed(lines_split(in, size_t(width))), want);
             ASSERT_EQ(lines_count_bytes(in), long(want.size()));
         }
@@ -153,16 +157,15 @@ TEST_F(LinesImport, ShortLinesMatchTheRules) {
             while (in.size() < 1200000) {
                 int len = int(rng() % 30);
                 for (int i = 0; i < len; ++i) in.push_back(char('A' + rng() % 26));
-                if (rng() % 20 != 0 || round == 0)
-                    in += "\r\n";
-                else
-                    in.push_back(specials[rng() % 4]);
+                if (rng() % 20 != 0 || round == 0) in += "\r\n";
+                else in.push_back(specials[rng() % 4]);
             }
             Lines want = trimmed(model(in, size_t(width)));
             Lines got = import_bytes(in, width);
             size_t k = 0;
             while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
-            ASSERT_EQ(got.size(), want.size()) << width << " " << round << " first difference at " << k;
+            ASSERT_EQ(got.size(), want.size())
+                << width << " " << round << " first difference at " << k;
             ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k;
         }
     }
@@ -176,7 +179,8 @@ TEST(LinesCount, AgreesWithTheRulesOnShortInputs) {
     for (int round = 0; round < 20000; ++round) {
         std::string in(rng() % 300, 'A');
         const unsigned specials = rng() % 4;  // how many kinds of bytes stand in it
-        for (char& c : in) c = alphabet[rng() % (specials == 0 ? 4 : specials == 1 ? 8 : specials == 2 ? 9 : 10)];
+        for (char& c : in)
+            c = alphabet[rng() % (specials == 0 ? 4 : specials == 1 ? 8 : specials == 2 ? 9 : 10)];
         ASSERT_EQ(lines_count_bytes(in), long(model(in, 60).size())) << round;
     }
 }

@@ -13,7 +13,8 @@ const std::vector<Prompt> PROMPTS = {
     {5, 10, " Yes "}, {6, 10, " No  "}, {7, 10, "Alpha"}, {8, 10, "beta"}, {9, 10, "Beta"},
 };
 
-int run_menu(const std::vector<int>& keys, int start = 1, const std::vector<Prompt>& prompts = PROMPTS) {
+int run_menu(const std::vector<int>& keys, int start = 1,
+             const std::vector<Prompt>& prompts = PROMPTS) {
     headless_reset();
     set_color("+W/B,N/W");
     script_keys(keys);

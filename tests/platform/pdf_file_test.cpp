@@ -26,8 +26,9 @@ namespace {
 using namespace pdftest;
 
 std::string decode_entities(std::string s) {
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    const std::pair<const char*, const char*> entities[] = {{"&lt;", "<"},    {"&gt;", ">"},
+                                                            {"&quot;", "\""}, {"&apos;", "'"},
+                                                            {"&#39;", "'"},   {"&amp;", "&"}};
     for (auto [from, to] : entities)
         for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, strlen(from), to);
     return s;
@@ -39,7 +40,8 @@ std::string decode_entities(std::string s) {
 std::vector<std::vector<std::string>> grid_pages(const fs::path& pdf, double advance) {
     std::vector<std::vector<std::string>> pages;
     std::istringstream in(run("pdftotext -bbox " + quoted(pdf) + " -"));
-    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">(.*)</word>");
+    std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" "
+                    "yMax=\"([0-9.]+)\">(.*)</word>");
     for (std::string text; std::getline(in, text);) {
         std::smatch m;
         if (text.find("<page ") != std::string::npos) pages.emplace_back();
@@ -51,7 +53,8 @@ std::vector<std::vector<std::string>> grid_pages(const fs::path& pdf, double adv
         if (rows.size() <= line) rows.resize(line + 1);
         std::string& row = rows[line];
         size_t at = size_t(std::lround(col));
-        std::string text_of_word = decode_entities(m[3]);  // ASCII in these tests: one byte a column
+        std::string text_of_word =
+            decode_entities(m[3]);  // ASCII in these tests: one byte a column
         if (row.size() < at + text_of_word.size()) row.resize(at + text_of_word.size(), ' ');
         row.replace(at, text_of_word.size(), text_of_word);
     }
@@ -66,8 +69,8 @@ struct Ink {
 
 Ink render(const fs::path& pdf, int page, const fs::path& dir) {
     fs::path out = dir / ("page" + std::to_string(page));
-    run("pdftoppm -gray -r 72 -singlefile -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
-        quoted(pdf) + " " + quoted(out));
+    run("pdftoppm -gray -r 72 -singlefile -f " + std::to_string(page) + " -l " +
+        std::to_string(page) + " " + quoted(pdf) + " " + quoted(out));
     std::ifstream in(out.string() + ".pgm", std::ios::binary);
     std::string magic;
     int maxval = 0;
@@ -161,7 +164,8 @@ TEST(PdfFile, EachLayoutGivesOnePagePerFormFeedWithItsLinesInPlace) {
 
 TEST(PdfFile, PrintoutWithoutTextWritesNoFileAndKeepsTheOldOne) {
     TempDir dir;
-    for (std::string stream : {std::string(), std::string("\r\n\x1b!\x04\r\n    "), std::string("\f\r")}) {
+    for (std::string stream :
+         {std::string(), std::string("\r\n\x1b!\x04\r\n    "), std::string("\f\r")}) {
         fs::path pdf = dir.path / "empty.pdf";
         write_pdf(stream, pdf);
         EXPECT_FALSE(fs::exists(pdf));
@@ -177,8 +181,12 @@ TEST(PdfFile, PrintoutWithoutTextWritesNoFileAndKeepsTheOldOne) {
 TEST(PdfFile, CodePage437GlyphsComeOutAsText) {
     TempDir dir;
     fs::path pdf = dir.path / "glyphs.pdf";
-    write_pdf("\r\n" + std::string{27, '!', 0} + "\r\n    \xc9\xcd\xcd\xbb M\x81ller Stra\xe1" "e \xda\xc4\xbf\f\r", pdf);
-    EXPECT_NE(run("pdftotext " + quoted(pdf) + " -").find("╔══╗ Müller Straße ┌─┐"), std::string::npos);
+    write_pdf("\r\n" + std::string{27, '!', 0} +
+                  "\r\n    \xc9\xcd\xcd\xbb M\x81ller Stra\xe1"
+                  "e \xda\xc4\xbf\f\r",
+              pdf);
+    EXPECT_NE(run("pdftotext " + quoted(pdf) + " -").find("╔══╗ Müller Straße ┌─┐"),
+              std::string::npos);
 }
 
 TEST(PdfFile, TargetIsReplacedOnlyWhenThePrintoutEnds) {
@@ -193,7 +201,8 @@ TEST(PdfFile, TargetIsReplacedOnlyWhenThePrintoutEnds) {
     PDF_END(job);
 
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Report.PDF"});
     EXPECT_EQ(collapse_blanks(run("pdftotext " + quoted(pdf) + " -")), "NEW REPORT");
 }
@@ -236,7 +245,8 @@ TEST(PdfFile, ProgramEndDuringAPrintoutLeavesNoTemporaryFile) {
         },
         testing::ExitedWithCode(1), "");
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"report.pdf"});
     std::ifstream in(pdf);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");

@@ -48,14 +48,13 @@ protected:
 
 TEST_F(PdfLayoutRun, EachLayoutsPrintoutAsPdf) {
     const Case cases[] = {
-        {2, 1, std::string{27, '!', 0}, 4},
-        {3, 1, "\x0f", 7},
-        {4, 1, std::string{27, '!', 4}, 7},
-        {5, 1, std::string{27, '!', 4}, 1},
+        {2, 1, std::string{27, '!', 0}, 4}, {3, 1, "\x0f", 7},
+        {4, 1, std::string{27, '!', 4}, 7}, {5, 1, std::string{27, '!', 4}, 1},
         {5, 2, std::string{27, '!', 5}, 4},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("PRINTTYPE " + std::to_string(c.printtype) + ", TYPE132 " + std::to_string(c.type132));
+        SCOPED_TRACE("PRINTTYPE " + std::to_string(c.printtype) + ", TYPE132 " +
+                     std::to_string(c.type132));
         fs::path raw = dir / "RAW.PRN", pdf = dir / "REPORT.PDF";
         fs::remove(raw);
         print_run(c, raw);

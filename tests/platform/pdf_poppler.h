@@ -44,7 +44,8 @@ inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 // Feeds the stream in small pieces, as the printer device does line by line.
 inline void write_pdf(const std::string& stream, const fs::path& target) {
     PdfJob* job = PDF_BEGIN(target.string());
-    for (size_t i = 0; i < stream.size(); i += 13) PDF_FEED(job, stream.data() + i, std::min<size_t>(13, stream.size() - i));
+    for (size_t i = 0; i < stream.size(); i += 13)
+        PDF_FEED(job, stream.data() + i, std::min<size_t>(13, stream.size() - i));
     PDF_END(job);
 }
 
@@ -74,7 +75,8 @@ inline std::vector<std::vector<std::string>> layout_pages(const fs::path& pdf) {
             pages.back().back() += c;
         }
     }
-    if (pages.size() > 1 && pages.back().size() <= 1) pages.pop_back();  // after the final form feed
+    if (pages.size() > 1 && pages.back().size() <= 1)
+        pages.pop_back();  // after the final form feed
     for (auto& page : pages) {
         std::vector<std::string> kept;
         for (auto& line : page)

@@ -89,7 +89,8 @@ TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
         {"VOR text style", 2, 1, std::string{27, '!', 0}, 4, HDR2, vor_person},
         {"VOR text style with localities", 3, 1, "\x0f", 7, HDR3, vor_person},
         {"single line", 4, 1, std::string{27, '!', 4}, 7, HDR5, mrt5_person},
-        {"single line with localities, 132", 5, 1, std::string{27, '!', 4}, 1, HDR132, single_person},
+        {"single line with localities, 132", 5, 1, std::string{27, '!', 4}, 1, HDR132,
+         single_person},
         {"single line with localities, 160", 5, 2, std::string{27, '!', 5}, 4, HDR, single_person},
     };
     TempDir dir;
@@ -107,7 +108,8 @@ TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
             print_run(c);
         }
         std::ifstream in(raw, std::ios::binary);
-        std::vector<std::vector<std::string>> expected = raw_pages(std::string(std::istreambuf_iterator<char>(in), {}));
+        std::vector<std::vector<std::string>> expected =
+            raw_pages(std::string(std::istreambuf_iterator<char>(in), {}));
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_NE(expected[1][0].find("Page: 2"), std::string::npos);
         EXPECT_EQ(page_count(pdf), 2);

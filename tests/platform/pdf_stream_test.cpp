@@ -8,7 +8,8 @@
 
 // Readable failure messages (found by gtest next to PdfRun).
 void PrintTo(const PdfRun& r, std::ostream* os) {
-    *os << "{line " << r.line << ", x " << r.x << ", advance " << r.advance << ", \"" << r.text << "\"}";
+    *os << "{line " << r.line << ", x " << r.x << ", advance " << r.advance << ", \"" << r.text
+        << "\"}";
 }
 
 namespace {
@@ -37,11 +38,13 @@ std::vector<PdfRun> runs_of(const std::string& bytes) {
 TEST(PdfStream, LinesAndBlanksPlaceTextOnTheGrid) {
     // Leading and trailing blanks only move the head; blanks between words stay in the run.
     EXPECT_EQ(runs_of("\r\nAB\r\n  C  D   \r\n\r\n    E"),
-              (std::vector<PdfRun>{{1, 0, PICA, "AB"}, {2, 2 * PICA, PICA, "C  D"}, {4, 4 * PICA, PICA, "E"}}));
+              (std::vector<PdfRun>{
+                  {1, 0, PICA, "AB"}, {2, 2 * PICA, PICA, "C  D"}, {4, 4 * PICA, PICA, "E"}}));
     // CR alone returns to the left edge on the same line: a new run there.
     EXPECT_EQ(runs_of("ABC\rX"), (std::vector<PdfRun>{{0, 0, PICA, "ABC"}, {0, 0, PICA, "X"}}));
     // LF alone keeps the column.
-    EXPECT_EQ(runs_of("AB\nC"), (std::vector<PdfRun>{{0, 0, PICA, "AB"}, {1, 2 * PICA, PICA, "C"}}));
+    EXPECT_EQ(runs_of("AB\nC"),
+              (std::vector<PdfRun>{{0, 0, PICA, "AB"}, {1, 2 * PICA, PICA, "C"}}));
 }
 
 TEST(PdfStream, PitchCommands) {
@@ -55,26 +58,32 @@ TEST(PdfStream, PitchCommands) {
         {esc_bang(4), CONDENSED},
         {esc_bang(5), TINY},
         {"\x0f", CONDENSED},
-        {esc_bang(1) + "\x0f", TINY},      // SI on elite: condensed elite
-        {"\x1b\x0f", CONDENSED},          // ESC SI is condensed as well
-        {"\x0f" + esc_bang(0), PICA},      // master select replaces condensed
-        {"\x0f\x12", PICA},               // DC2 cancels condensed
-        {esc_bang(0x0c), CONDENSED},       // other bits of the master select are ignored
+        {esc_bang(1) + "\x0f", TINY},  // SI on elite: condensed elite
+        {"\x1b\x0f", CONDENSED},       // ESC SI is condensed as well
+        {"\x0f" + esc_bang(0), PICA},  // master select replaces condensed
+        {"\x0f\x12", PICA},            // DC2 cancels condensed
+        {esc_bang(0x0c), CONDENSED},   // other bits of the master select are ignored
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(runs_of("\r\n" + c.setup + "\r\n  AB"), (std::vector<PdfRun>{{2, 2 * c.advance, c.advance, "AB"}}))
+        EXPECT_EQ(runs_of("\r\n" + c.setup + "\r\n  AB"),
+                  (std::vector<PdfRun>{{2, 2 * c.advance, c.advance, "AB"}}))
             << testing::PrintToString(c.setup);
     }
 }
 
 TEST(PdfStream, PitchChangeInTheLineStartsARunWhereTheHeadStands) {
-    EXPECT_EQ(runs_of("AB\x1b!\x04" "CD\x1b!\x04" "E"),
+    EXPECT_EQ(runs_of("AB\x1b!\x04"
+                      "CD\x1b!\x04"
+                      "E"),
               (std::vector<PdfRun>{{0, 0, PICA, "AB"}, {0, 2 * PICA, CONDENSED, "CDE"}}));
 }
 
 TEST(PdfStream, ControlBytesAndUnknownCommandsPrintNothing) {
     // BEL, NUL, BS, TAB and ESC @ (dropped with its command byte) leave the run whole.
-    EXPECT_EQ(runs_of(std::string("A\x07" "B\0C\x08\x09\x1b@D", 10)), (std::vector<PdfRun>{{0, 0, PICA, "ABCD"}}));
+    EXPECT_EQ(runs_of(std::string("A\x07"
+                                  "B\0C\x08\x09\x1b@D",
+                                  10)),
+              (std::vector<PdfRun>{{0, 0, PICA, "ABCD"}}));
 }
 
 TEST(PdfStream, CodePage437Glyphs) {
@@ -88,10 +97,10 @@ TEST(PdfStream, OneSheetPerFormFeed) {
         std::vector<size_t> runs_per_sheet;
     } cases[] = {
         {"", {}},
-        {"\r\n\x1b!\x04\r\n   ", {}},              // set-up and blanks print nothing
-        {"\f", {0}},                               // a form feed ejects a blank sheet
-        {"\r\nA\f\r   \r\nB\f\r   ", {1, 1}},       // final form feed: no blank sheet after it
-        {"\r\nA\f\r\r\nB", {1, 1}},                // the last sheet leaves at the end of the stream
+        {"\r\n\x1b!\x04\r\n   ", {}},          // set-up and blanks print nothing
+        {"\f", {0}},                           // a form feed ejects a blank sheet
+        {"\r\nA\f\r   \r\nB\f\r   ", {1, 1}},  // final form feed: no blank sheet after it
+        {"\r\nA\f\r\r\nB", {1, 1}},            // the last sheet leaves at the end of the stream
         {"A\f\fB\f", {1, 0, 1}},
     };
     for (const Case& c : cases) {
@@ -127,7 +136,10 @@ TEST(PdfStream, PrintLineOfEightInches) {
         std::string setup;
         int fit;
         double advance;
-    } cases[] = {{"", 80, PICA}, {"\x1b!\x01", 96, ELITE}, {"\x0f", 137, CONDENSED}, {"\x1b!\x05", 160, TINY}};
+    } cases[] = {{"", 80, PICA},
+                 {"\x1b!\x01", 96, ELITE},
+                 {"\x0f", 137, CONDENSED},
+                 {"\x1b!\x05", 160, TINY}};
     for (const Case& c : cases) {
         std::string text(c.fit, 'x');
         EXPECT_EQ(runs_of(c.setup + text + "yz"),
@@ -137,7 +149,8 @@ TEST(PdfStream, PrintLineOfEightInches) {
 }
 
 TEST(PdfStream, ChunkBoundariesDoNotMatter) {
-    std::string stream = "\r\n\x1b!\x05\r\n    HEAD \xc4\xc4\r\n    a  b\x0f" "c\f\r    \r\n\x1b!\x01x\f\r";
+    std::string stream = "\r\n\x1b!\x05\r\n    HEAD \xc4\xc4\r\n    a  b\x0f"
+                         "c\f\r    \r\n\x1b!\x01x\f\r";
     std::vector<PdfSheet> whole = interpret(stream);
     std::vector<PdfSheet> bytewise = interpret(stream, 1);
     ASSERT_EQ(whole.size(), 2u);

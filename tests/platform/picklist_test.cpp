@@ -40,7 +40,8 @@ protected:
         g_escape_answer = AC_ABORT;
     }
     // Window rows 6-20 (15 rows), columns 6-17.
-    int pick(const std::vector<std::string>& list, const std::vector<int>& keys, int start = 1, int row = 1) {
+    int pick(const std::vector<std::string>& list, const std::vector<int>& keys, int start = 1,
+             int row = 1) {
         script_keys(keys);
         return pick_list(6, 6, 20, 17, list, recorder, start, row);
     }
@@ -63,7 +64,8 @@ TEST_F(PickList, MovesAndCallsBack) {
     auto list = entries(3);
     // The pauses let the list see no key waiting, as when a user types slowly.
     EXPECT_EQ(pick(list, {DOWN, SCRIPT_PAUSE, DOWN, SCRIPT_PAUSE, DOWN, ENTER}), 3);
-    std::vector<Call> expected = {{AC_IDLE, 2, 1}, {AC_IDLE, 3, 2}, {AC_BOT, 3, 2}, {AC_EXCEP, 3, 2}};
+    std::vector<Call> expected = {
+        {AC_IDLE, 2, 1}, {AC_IDLE, 3, 2}, {AC_BOT, 3, 2}, {AC_EXCEP, 3, 2}};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -86,7 +88,8 @@ TEST_F(PickList, IdleOnlyOnceNoKeyIsWaiting) {
 TEST_F(PickList, StartEntryAndRowAreCutToTheList) {
     auto list = entries(40);
     EXPECT_EQ(pick(list, {ENTER}, 99, 3), 40);
-    EXPECT_EQ(g_calls.back(), (Call{AC_EXCEP, 40, 14})) << "the last entry moves down to the bottom row";
+    EXPECT_EQ(g_calls.back(), (Call{AC_EXCEP, 40, 14}))
+        << "the last entry moves down to the bottom row";
     g_calls.clear();
     EXPECT_EQ(pick(list, {ENTER}, 20, 99), 20);
     EXPECT_EQ(g_calls.back(), (Call{AC_EXCEP, 20, 14}));
@@ -140,13 +143,16 @@ TEST_F(PickList, CallbackMayRebuildTheEntries) {
     static std::vector<std::string> list;
     list = entries(5);
     script_keys({CTRL_PGDN, 'x', ENTER});
-    int r = pick_list(6, 6, 20, 17, list, [](int mode, int, int) {
-        if (mode == AC_EXCEP && last_key() == 'x') {
-            list.resize(2);
-            return AC_CONTINU;
-        }
-        return mode == AC_EXCEP ? AC_SELECT : AC_CONTINU;
-    }, 1, 0);
+    int r = pick_list(
+        6, 6, 20, 17, list,
+        [](int mode, int, int) {
+            if (mode == AC_EXCEP && last_key() == 'x') {
+                list.resize(2);
+                return AC_CONTINU;
+            }
+            return mode == AC_EXCEP ? AC_SELECT : AC_CONTINU;
+        },
+        1, 0);
     EXPECT_EQ(r, 2) << "the current entry is cut to the shorter list";
     EXPECT_EQ(row_text(8).substr(6, 12), std::string(12, ' '));
 }

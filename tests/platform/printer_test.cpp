@@ -25,8 +25,9 @@ class PrinterTest : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("mrt_printer_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("mrt_printer_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         SET_MARGIN(0);
@@ -56,7 +57,7 @@ TEST_F(PrinterTest, TargetDefaultsToTheParallelPort) {
 
 TEST_F(PrinterTest, ReadyTest) {
     target((dir / "new.prn").string());
-    EXPECT_TRUE(PRINTER_READY());  // a file in an existing folder
+    EXPECT_TRUE(PRINTER_READY());               // a file in an existing folder
     EXPECT_FALSE(fs::exists(dir / "new.prn"));  // the test creates nothing
     target((dir / "missing" / "new.prn").string());
     EXPECT_FALSE(PRINTER_READY());
@@ -93,8 +94,8 @@ TEST_F(PrinterTest, ReportStreamBytesToAFileAppended) {
     REPORT_LINE("X");
     PRINTER_OFF();
     SCREEN_COPY_ON();
-    EXPECT_EQ(slurp(out), std::string("OLD\r\n\x1b!\x04", 8) + "\r\n    LINE ONE" + "\r\n    " + "\f\r    " +
-                              "\r\n    X");
+    EXPECT_EQ(slurp(out), std::string("OLD\r\n\x1b!\x04", 8) + "\r\n    LINE ONE" + "\r\n    " +
+                              "\f\r    " + "\r\n    X");
 }
 
 TEST_F(PrinterTest, FormFeedGoesToThePrinterWhilePrinterOutputIsOff) {
@@ -151,7 +152,8 @@ TEST_F(PrinterTest, CommandThatEndsEarlyIsAFailureNotASignal) {
     script_keys({'n'});
     // More than the pipe holds: the write waits until the command has gone,
     // then fails.
-    EXPECT_THROW(REPORT_LINE(std::string(300000, 'x')), ProgramEnded);  // and SIGPIPE did not end the test
+    EXPECT_THROW(REPORT_LINE(std::string(300000, 'x')),
+                 ProgramEnded);  // and SIGPIPE did not end the test
     target("/dev/null");
 }
 

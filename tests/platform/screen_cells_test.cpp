@@ -8,7 +8,9 @@
 
 namespace {
 // Cells col..col+n-1 of a row as UTF-8.
-std::string cells_text(int row, int col, int n) { return cp437_to_utf8(row_bytes(row).substr(col, n)); }
+std::string cells_text(int row, int col, int n) {
+    return cp437_to_utf8(row_bytes(row).substr(col, n));
+}
 
 class Cells : public ::testing::Test {
 protected:
@@ -21,8 +23,8 @@ TEST(Colour, StringsToAttributes) {
         const char* colors;
         int attr;
     } cases[] = {
-        {"+W/B", 0x1F}, {"W/B", 0x17}, {"BR/G", 0x25}, {"RB/G", 0x25}, {"rb/g", 0x25},
-        {"GR/N", 0x06}, {"BG/R", 0x43}, {"N/W", 0x70}, {"+w/r", 0x4F}, {"+W/GR", 0x6F},
+        {"+W/B", 0x1F},   {"W/B", 0x17},  {"BR/G", 0x25}, {"RB/G", 0x25}, {"rb/g", 0x25},
+        {"GR/N", 0x06},   {"BG/R", 0x43}, {"N/W", 0x70},  {"+w/r", 0x4F}, {"+W/GR", 0x6F},
         {"+w/br+", 0xDF}, {"N/+W", 0xF0}, {"W+/B", 0x1F}, {"", 0x00},
     };
     for (auto& c : cases) EXPECT_EQ(color_pair_attr(c.colors), c.attr) << c.colors;

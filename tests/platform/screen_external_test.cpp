@@ -7,11 +7,14 @@
 #include "platform/terminal.h"
 
 TEST(External, StartsWithTheArgumentsAsTheyStandAndWaits) {
-    std::string dir = std::filesystem::temp_directory_path() / ("mrt-ext-" + std::to_string(::getpid()));
+    std::string dir =
+        std::filesystem::temp_directory_path() / ("mrt-ext-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string out = dir + "/out";
-    // The argument with blanks and a ";" reaches the program as one argument, never as command syntax.
-    ASSERT_TRUE(RUN_EXTERNAL({"/bin/sh", "-c", "printf '%s|' \"$@\" > " + out, "sh", "A B;C.GED", "x"}));
+    // The argument with blanks and a ";" reaches the program as one argument, never as command
+    // syntax.
+    ASSERT_TRUE(
+        RUN_EXTERNAL({"/bin/sh", "-c", "printf '%s|' \"$@\" > " + out, "sh", "A B;C.GED", "x"}));
     std::ifstream in(out);
     std::string got;
     std::getline(in, got);

@@ -25,7 +25,8 @@ TEST(TermOut, FirstFlushSendsAllThenOnlyChanges) {
     render_diff(screen_cells(), term, true, out);
     EXPECT_EQ(out.rfind("\x1b[1;1H\x1b[97;44m", 0), 0u);
     size_t escapes = 0;
-    for (size_t p = out.find('\x1b'); p != std::string::npos; p = out.find('\x1b', p + 1)) ++escapes;
+    for (size_t p = out.find('\x1b'); p != std::string::npos; p = out.find('\x1b', p + 1))
+        ++escapes;
     EXPECT_EQ(escapes, 26u) << "one colour, and one move per row (no autowrap)";
 
     out.clear();

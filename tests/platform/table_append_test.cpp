@@ -7,7 +7,9 @@ using tabletest::ScratchDir;
 class TableAppendFrom : public ScratchDir {};
 
 TEST_F(TableAppendFrom, FieldsByNameCutOrFilledOthersBlank) {
-    tbl_create("SRC.DBF", {{"LASTNAME", 'C', 20, 0}, {"FIRSTNAME", 'C', 10, 0}, {"AGEATDEATH", 'C', 2, 0},
+    tbl_create("SRC.DBF", {{"LASTNAME", 'C', 20, 0},
+                           {"FIRSTNAME", 'C', 10, 0},
+                           {"AGEATDEATH", 'C', 2, 0},
                            {"RESZIP", 'C', 5, 0}});
     Table* s = tbl_open("SRC.DBF");
     for (int i = 0; i < 3000; ++i) {  // more than a block of each table
@@ -21,7 +23,9 @@ TEST_F(TableAppendFrom, FieldsByNameCutOrFilledOthersBlank) {
 
     // The user's table: other order and widths, an extra field, a numeric
     // field of one of our names, no RESZIP; one earlier record.
-    tbl_create("USER.DBF", {{"NOTES", 'C', 6, 0}, {"firstname", 'C', 4, 0}, {"LASTNAME", 'C', 30, 0},
+    tbl_create("USER.DBF", {{"NOTES", 'C', 6, 0},
+                            {"firstname", 'C', 4, 0},
+                            {"LASTNAME", 'C', 30, 0},
                             {"AGEATDEATH", 'N', 3, 0}});
     Table* u = tbl_open("USER.DBF");
     tbl_append_raw(u, "keep  ANN EARLIER                        71");

@@ -48,7 +48,9 @@ protected:
     }
 };
 
-std::string trimmed(std::string_view v) { return std::string(v.substr(0, v.find_last_not_of(' ') + 1)); }
+std::string trimmed(std::string_view v) {
+    return std::string(v.substr(0, v.find_last_not_of(' ') + 1));
+}
 
 }  // namespace
 

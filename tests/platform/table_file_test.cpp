@@ -12,12 +12,17 @@ using tabletest::write_bytes;
 
 namespace {
 std::string le16(int v) { return {char(v & 0xFF), char(v >> 8)}; }
-std::string le32(long v) { return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)}; }
+std::string le32(long v) {
+    return {char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF), char(v >> 24 & 0xFF)};
+}
 
-std::string descriptor(const std::string& name, char type, int width, int dec = 0, char filler = '\0') {
+std::string descriptor(const std::string& name, char type, int width, int dec = 0,
+                       char filler = '\0') {
     std::string d(32, '\0');
     d.replace(0, name.size(), name);
-    if (filler) std::fill(d.begin() + long(name.size()) + 1, d.begin() + 11, filler);  // garbage after the NUL
+    if (filler)
+        std::fill(d.begin() + long(name.size()) + 1, d.begin() + 11,
+                  filler);  // garbage after the NUL
     d[11] = type;
     d[16] = char(width);
     d[17] = char(dec);
@@ -55,8 +60,8 @@ TEST_F(TableFile, WrittenBytesOfHeaderRecordsAndEnd) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    std::string want = std::string(1, '\x03') + char(tm.tm_year % 100) + char(tm.tm_mon + 1) + char(tm.tm_mday) +
-                       le32(2) + le16(98) + le16(9) + std::string(20, '\0');
+    std::string want = std::string(1, '\x03') + char(tm.tm_year % 100) + char(tm.tm_mon + 1) +
+                       char(tm.tm_mday) + le32(2) + le16(98) + le16(9) + std::string(20, '\0');
     want += descriptor("ZIP", 'C', 5) + descriptor("DESC", 'C', 3);
     want += std::string("\x0D\x00", 2);
     want += " 62704ABC";
@@ -101,9 +106,8 @@ TEST_F(TableFile, NotATableFailsAndIsLeftUntouched) {
     wrong_length[10] = 20;  // record length that the fields do not add up to
     const std::string files[] = {
         "0 HEAD\r\n1 SOUR SSDI\r\n2 VERS 1.0\r\n0 @I1@ INDI\r\n1 NAME John /SMITH/\r\n",  // a .GED
-        std::string(10, '\x03'),                                                   // too short
-        wrong_length,
-        good.substr(0, 40),  // header cut in the middle of a descriptor
+        std::string(10, '\x03'),           // too short
+        wrong_length, good.substr(0, 40),  // header cut in the middle of a descriptor
     };
     for (const std::string& bytes : files) {
         write_bytes("X.DBF", bytes);

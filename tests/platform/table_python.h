@@ -41,10 +41,11 @@ inline std::string run_python(const std::string& script, int& status) {
 }  // namespace tabletest
 
 // Runs the script; skips the test only when a module is truly missing.
-#define RUN_PYTHON_OR_SKIP(script, output)                                               \
-    do {                                                                                 \
-        int status_ = 0;                                                                 \
-        output = tabletest::run_python(script, status_);                                 \
-        if (status_ == tabletest::PYTHON_MODULE_MISSING) GTEST_SKIP() << "python3-dbf or python3-dbfread missing"; \
-        ASSERT_EQ(status_, 0) << output;                                                 \
+#define RUN_PYTHON_OR_SKIP(script, output)                                                         \
+    do {                                                                                           \
+        int status_ = 0;                                                                           \
+        output = tabletest::run_python(script, status_);                                           \
+        if (status_ == tabletest::PYTHON_MODULE_MISSING)                                           \
+            GTEST_SKIP() << "python3-dbf or python3-dbfread missing";                              \
+        ASSERT_EQ(status_, 0) << output;                                                           \
     } while (0)

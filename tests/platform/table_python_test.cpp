@@ -10,10 +10,11 @@
 using tabletest::ScratchDir;
 
 namespace {
-const std::vector<FieldDef> OUTPUT_FIELDS = {
-    {"LASTNAME", 'C', 20, 0},  {"FIRSTNAME", 'C', 10, 0}, {"SSNO", 'C', 11, 0},      {"BIRTHDATE", 'C', 11, 0},
-    {"DEATHDATE", 'C', 11, 0}, {"AGEATDEATH", 'C', 2, 0}, {"BIRTHSTATE", 'C', 2, 0}, {"DEATHSTATE", 'C', 2, 0},
-    {"RESZIP", 'C', 5, 0},     {"BENZIP", 'C', 5, 0}};
+const std::vector<FieldDef> OUTPUT_FIELDS = {{"LASTNAME", 'C', 20, 0},  {"FIRSTNAME", 'C', 10, 0},
+                                             {"SSNO", 'C', 11, 0},      {"BIRTHDATE", 'C', 11, 0},
+                                             {"DEATHDATE", 'C', 11, 0}, {"AGEATDEATH", 'C', 2, 0},
+                                             {"BIRTHSTATE", 'C', 2, 0}, {"DEATHSTATE", 'C', 2, 0},
+                                             {"RESZIP", 'C', 5, 0},     {"BENZIP", 'C', 5, 0}};
 
 void add_person(Table* t, const std::vector<std::string>& values) {
     tbl_append_blank(t);
@@ -45,27 +46,34 @@ class TablePython : public ScratchDir {};
 TEST_F(TablePython, ReadersAgreeOnAnOutputTable) {
     tbl_create("OUT.DBF", OUTPUT_FIELDS);
     Table* t = tbl_open("OUT.DBF");
-    add_person(t, {"SMITH", "JOHN", "123-45-6789", " 1 Jan 1900", "12 Dec 1980", "80", "IL", "NY", "62704", "10001"});
+    add_person(t, {"SMITH", "JOHN", "123-45-6789", " 1 Jan 1900", "12 Dec 1980", "80", "IL", "NY",
+                   "62704", "10001"});
     add_person(t, {"O'BRIEN", "", "987-65-4321", "", "", " 5", "", "", "", ""});
     tbl_close(t);
 
     std::string out;
     RUN_PYTHON_OR_SKIP(std::string(DUMP_BOTH) + "dump('OUT.DBF')\n", out);
-    EXPECT_EQ(out,
-              "dbf 2 80\n"
-              "  lastname C(20)\n  firstname C(10)\n  ssno C(11)\n  birthdate C(11)\n  deathdate C(11)\n"
-              "  ageatdeath C(2)\n  birthstate C(2)\n  deathstate C(2)\n  reszip C(5)\n  benzip C(5)\n"
-              "  ['SMITH', 'JOHN', '123-45-6789', ' 1 Jan 1900', '12 Dec 1980', '80', 'IL', 'NY', '62704', '10001'] False\n"
-              "  [\"O'BRIEN\", '', '987-65-4321', '', '', ' 5', '', '', '', ''] False\n"
-              "dbfread 2 [('LASTNAME', 'C', 20), ('FIRSTNAME', 'C', 10), ('SSNO', 'C', 11), ('BIRTHDATE', 'C', 11), "
-              "('DEATHDATE', 'C', 11), ('AGEATDEATH', 'C', 2), ('BIRTHSTATE', 'C', 2), ('DEATHSTATE', 'C', 2), "
-              "('RESZIP', 'C', 5), ('BENZIP', 'C', 5)]\n"
-              "  ['SMITH', 'JOHN', '123-45-6789', ' 1 Jan 1900', '12 Dec 1980', '80', 'IL', 'NY', '62704', '10001']\n"
-              "  [\"O'BRIEN\", '', '987-65-4321', '', '', ' 5', '', '', '', '']\n");
+    EXPECT_EQ(
+        out,
+        "dbf 2 80\n"
+        "  lastname C(20)\n  firstname C(10)\n  ssno C(11)\n  birthdate C(11)\n  deathdate C(11)\n"
+        "  ageatdeath C(2)\n  birthstate C(2)\n  deathstate C(2)\n  reszip C(5)\n  benzip C(5)\n"
+        "  ['SMITH', 'JOHN', '123-45-6789', ' 1 Jan 1900', '12 Dec 1980', '80', 'IL', 'NY', "
+        "'62704', '10001'] False\n"
+        "  [\"O'BRIEN\", '', '987-65-4321', '', '', ' 5', '', '', '', ''] False\n"
+        "dbfread 2 [('LASTNAME', 'C', 20), ('FIRSTNAME', 'C', 10), ('SSNO', 'C', 11), "
+        "('BIRTHDATE', 'C', 11), "
+        "('DEATHDATE', 'C', 11), ('AGEATDEATH', 'C', 2), ('BIRTHSTATE', 'C', 2), ('DEATHSTATE', "
+        "'C', 2), "
+        "('RESZIP', 'C', 5), ('BENZIP', 'C', 5)]\n"
+        "  ['SMITH', 'JOHN', '123-45-6789', ' 1 Jan 1900', '12 Dec 1980', '80', 'IL', 'NY', "
+        "'62704', '10001']\n"
+        "  [\"O'BRIEN\", '', '987-65-4321', '', '', ' 5', '', '', '', '']\n");
 }
 
 TEST_F(TablePython, ReadersAgreeOnImportedLinesAndZips) {
-    tabletest::write_bytes("IN.GED", "0 HEAD\r\n1 NAME John /SMITH/\n\r\n" + std::string(70, 'w') + "\r\n");
+    tabletest::write_bytes("IN.GED",
+                           "0 HEAD\r\n1 NAME John /SMITH/\n\r\n" + std::string(70, 'w') + "\r\n");
     tbl_create("MRT.DBF", {{"LINER", 'C', 60, 0}});
     Table* t = tbl_open("MRT.DBF");
     lines_import(t, "IN.GED");
@@ -79,14 +87,21 @@ TEST_F(TablePython, ReadersAgreeOnImportedLinesAndZips) {
     std::string out;
     RUN_PYTHON_OR_SKIP(std::string(DUMP_BOTH) + "dump('MRT.DBF')\ndump('MRTZIP.DBF')\n", out);
     const std::string w60 = std::string(60, 'w');
-    EXPECT_EQ(out,
-              "dbf 4 61\n  liner C(60)\n  ['0 HEAD'] False\n  ['1 NAME John /SMITH/'] False\n  [''] False\n"
-              "  ['" + w60 + "'] False\n"
-              "dbfread 4 [('LINER', 'C', 60)]\n  ['0 HEAD']\n  ['1 NAME John /SMITH/']\n  ['']\n  ['" + w60 + "']\n"
-              "dbf 2 56\n  zipmrt C(5)\n  zipdesc C(50)\n  ['62704', 'Springfield, Sangamon County'] False\n"
-              "  ['10001', 'New York'] False\n"
-              "dbfread 2 [('ZIPMRT', 'C', 5), ('ZIPDESC', 'C', 50)]\n  ['62704', 'Springfield, Sangamon County']\n"
-              "  ['10001', 'New York']\n");
+    EXPECT_EQ(out, "dbf 4 61\n  liner C(60)\n  ['0 HEAD'] False\n  ['1 NAME John /SMITH/'] False\n "
+                   " [''] False\n"
+                   "  ['" +
+                       w60 +
+                       "'] False\n"
+                       "dbfread 4 [('LINER', 'C', 60)]\n  ['0 HEAD']\n  ['1 NAME John /SMITH/']\n  "
+                       "['']\n  ['" +
+                       w60 +
+                       "']\n"
+                       "dbf 2 56\n  zipmrt C(5)\n  zipdesc C(50)\n  ['62704', 'Springfield, "
+                       "Sangamon County'] False\n"
+                       "  ['10001', 'New York'] False\n"
+                       "dbfread 2 [('ZIPMRT', 'C', 5), ('ZIPDESC', 'C', 50)]\n  ['62704', "
+                       "'Springfield, Sangamon County']\n"
+                       "  ['10001', 'New York']\n");
 }
 
 // "Add to it": the user's table was written by another program, with other
@@ -99,11 +114,13 @@ t = dbf.Table('USER.DBF', 'LASTNAME C(25); FIRSTNAME C(5); NOTES C(12); AGEATDEA
 t.open(dbf.READ_WRITE)
 t.append(('EARLIER', 'ANN', 'keep me', 71, '99999'))
 t.close()
-)", out);
+)",
+                       out);
 
     tbl_create("MRTDBF.DBF", OUTPUT_FIELDS);
     Table* src = tbl_open("MRTDBF.DBF");
-    add_person(src, {"SMITHERSON-WALLACE", "BARTHOLOMEW", "123-45-6789", "", "", "80", "", "", "", "10001"});
+    add_person(src, {"SMITHERSON-WALLACE", "BARTHOLOMEW", "123-45-6789", "", "", "80", "", "", "",
+                     "10001"});
     add_person(src, {"DOE", "JO", "", "", "", " 5", "", "", "", ""});
     tbl_close(src);
 
@@ -112,14 +129,15 @@ t.close()
     tbl_close(user);
 
     RUN_PYTHON_OR_SKIP(std::string(DUMP_BOTH) + "dump('USER.DBF')\n", out);
-    EXPECT_EQ(out,
-              "dbf 3 51\n  lastname C(25)\n  firstname C(5)\n  notes C(12)\n  ageatdeath N(3,0)\n  benzip C(5)\n"
-              "  ['EARLIER', 'ANN', 'keep me', 71, '99999'] False\n"
-              "  ['SMITHERSON-WALLACE', 'BARTH', '', 80, '10001'] False\n"
-              "  ['DOE', 'JO', '', 5, ''] False\n"
-              "dbfread 3 [('LASTNAME', 'C', 25), ('FIRSTNAME', 'C', 5), ('NOTES', 'C', 12), ('AGEATDEATH', 'N', 3), "
-              "('BENZIP', 'C', 5)]\n"
-              "  ['EARLIER', 'ANN', 'keep me', 71, '99999']\n"
-              "  ['SMITHERSON-WALLACE', 'BARTH', '', 80, '10001']\n"
-              "  ['DOE', 'JO', '', 5, '']\n");
+    EXPECT_EQ(out, "dbf 3 51\n  lastname C(25)\n  firstname C(5)\n  notes C(12)\n  ageatdeath "
+                   "N(3,0)\n  benzip C(5)\n"
+                   "  ['EARLIER', 'ANN', 'keep me', 71, '99999'] False\n"
+                   "  ['SMITHERSON-WALLACE', 'BARTH', '', 80, '10001'] False\n"
+                   "  ['DOE', 'JO', '', 5, ''] False\n"
+                   "dbfread 3 [('LASTNAME', 'C', 25), ('FIRSTNAME', 'C', 5), ('NOTES', 'C', 12), "
+                   "('AGEATDEATH', 'N', 3), "
+                   "('BENZIP', 'C', 5)]\n"
+                   "  ['EARLIER', 'ANN', 'keep me', 71, '99999']\n"
+                   "  ['SMITHERSON-WALLACE', 'BARTH', '', 80, '10001']\n"
+                   "  ['DOE', 'JO', '', 5, '']\n");
 }

@@ -45,7 +45,8 @@ Records table_records() {
         for (;;) {
             ZipDb* z = zipdb_open(true);
             for (int i = 0; i < per_session; ++i)
-                zipdb_append(z, std::to_string(10000 + rng() % 90000), "Place " + std::to_string(rng()));
+                zipdb_append(z, std::to_string(10000 + rng() % 90000),
+                             "Place " + std::to_string(rng()));
             zipdb_close(z);
         }
     } catch (const ProgramEnded&) {
@@ -57,7 +58,8 @@ int run_child(unsigned seed, int per_session, long fsize_limit, int kill_after_m
     pid_t pid = fork();
     if (pid == 0) append_forever(seed, per_session, fsize_limit);
     if (kill_after_ms >= 0) {
-        std::this_thread::sleep_for(std::chrono::microseconds(kill_after_ms * 1000 + int(seed % 1000)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(kill_after_ms * 1000 + int(seed % 1000)));
         kill(pid, SIGKILL);
     }
     int status = 0;
@@ -70,12 +72,14 @@ int run_child(unsigned seed, int per_session, long fsize_limit, int kill_after_m
 void check_after_crash(const Records& before) {
     Records now = table_records();
     ASSERT_GE(now.size(), before.size());
-    ASSERT_TRUE(std::equal(before.begin(), before.end(), now.begin())) << "an earlier record changed";
+    ASSERT_TRUE(std::equal(before.begin(), before.end(), now.begin()))
+        << "an earlier record changed";
 
     ZipDb* z = zipdb_open(true);
     std::vector<std::pair<std::string, long>> walked, wanted;
     Table* t = zipdb_table(z);
-    for (zipdb_top(z); !zipdb_eof(z); zipdb_next(z)) walked.emplace_back(tbl_get(t, 0) + tbl_get(t, 1), tbl_recno(t));
+    for (zipdb_top(z); !zipdb_eof(z); zipdb_next(z))
+        walked.emplace_back(tbl_get(t, 0) + tbl_get(t, 1), tbl_recno(t));
     for (long r = 1; r <= tbl_count(t); ++r) wanted.emplace_back(now[size_t(r - 1)], r);
     std::sort(wanted.begin(), wanted.end());
     ASSERT_EQ(walked, wanted);
@@ -86,7 +90,8 @@ void check_after_crash(const Records& before) {
 void make_zip_table(int records) {
     tbl_create("MRTZIP.DBF", {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
     ZipDb* z = zipdb_open(true);
-    for (int i = 0; i < records; ++i) zipdb_append(z, std::to_string(10000 + i * 7 % 90000), "Start " + std::to_string(i));
+    for (int i = 0; i < records; ++i)
+        zipdb_append(z, std::to_string(10000 + i * 7 % 90000), "Start " + std::to_string(i));
     zipdb_close(z);
 }
 }  // namespace
@@ -137,5 +142,6 @@ TEST_F(ZipCrash, DiskFullWhileWritingTheIndex) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 3);
     check_after_crash(before);
-    EXPECT_EQ(table_records().size(), before.size() + 20);  // committed, then caught up in the index
+    EXPECT_EQ(table_records().size(),
+              before.size() + 20);  // committed, then caught up in the index
 }

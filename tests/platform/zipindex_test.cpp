@@ -21,7 +21,8 @@ std::string key(const std::string& zip, const std::string& desc) {
     return k + d;
 }
 
-void make_table(const std::vector<std::pair<std::string, std::string>>& pairs, const char* file = "MRTZIP.DBF") {
+void make_table(const std::vector<std::pair<std::string, std::string>>& pairs,
+                const char* file = "MRTZIP.DBF") {
     tbl_create(file, {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
     Table* t = tbl_open(file);
     for (auto& [z, d] : pairs) tbl_append_raw(t, key(z, d));
@@ -32,7 +33,8 @@ void make_table(const std::vector<std::pair<std::string, std::string>>& pairs, c
 std::vector<std::pair<std::string, long>> walk(ZipDb* z) {
     std::vector<std::pair<std::string, long>> out;
     Table* t = zipdb_table(z);
-    for (zipdb_top(z); !zipdb_eof(z); zipdb_next(z)) out.emplace_back(tbl_get(t, 0) + tbl_get(t, 1), tbl_recno(t));
+    for (zipdb_top(z); !zipdb_eof(z); zipdb_next(z))
+        out.emplace_back(tbl_get(t, 0) + tbl_get(t, 1), tbl_recno(t));
     return out;
 }
 
@@ -41,16 +43,18 @@ std::vector<std::pair<std::string, long>> walk(ZipDb* z) {
 std::vector<std::pair<std::string, long>> expected_order(const char* file = "MRTZIP.DBF") {
     std::vector<std::pair<std::string, long>> out;
     Table* t = tbl_open_read(file);
-    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) out.emplace_back(tbl_get(t, 0) + tbl_get(t, 1), tbl_recno(t));
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t))
+        out.emplace_back(tbl_get(t, 0) + tbl_get(t, 1), tbl_recno(t));
     tbl_close(t);
     std::sort(out.begin(), out.end());
     return out;
 }
 
 const std::vector<std::pair<std::string, std::string>> SAMPLE = {
-    {"62704", "Springfield"}, {"10001", "New York"},  {"62704", "Leland Grove"}, {"40202", "Louisville"},
-    {"10001", "New York"},    {"62704", "springfield"}, {"62704", " Springfield"}, {"41000", "A"},
-    {"09999", "Z"},           {"62704", "Springfield "}};
+    {"62704", "Springfield"},  {"10001", "New York"}, {"62704", "Leland Grove"},
+    {"40202", "Louisville"},   {"10001", "New York"}, {"62704", "springfield"},
+    {"62704", " Springfield"}, {"41000", "A"},        {"09999", "Z"},
+    {"62704", "Springfield "}};
 }  // namespace
 
 class ZipIndex : public ScratchDir {};
@@ -94,9 +98,10 @@ TEST_F(ZipIndex, SeeksExactKeyAndFirstCharacter) {
         std::string key;
         long recno;  // 0: not found
     };
-    for (const Case& c : {Case{key("10001", "New York"), 2}, Case{"62704Springfield", 1},
-                          Case{key("62704", "springfield"), 6}, Case{key("62704", "Springfield."), 0},
-                          Case{key("6270", "Springfield"), 0}, Case{key("99999", ""), 0}}) {
+    for (const Case& c :
+         {Case{key("10001", "New York"), 2}, Case{"62704Springfield", 1},
+          Case{key("62704", "springfield"), 6}, Case{key("62704", "Springfield."), 0},
+          Case{key("6270", "Springfield"), 0}, Case{key("99999", ""), 0}}) {
         EXPECT_EQ(zipdb_seek(z, c.key), c.recno != 0) << c.key;
         if (c.recno) EXPECT_EQ(tbl_recno(t), c.recno) << c.key;
         else EXPECT_TRUE(zipdb_eof(z));

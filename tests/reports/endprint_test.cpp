@@ -29,7 +29,8 @@ std::string pad(std::string s, size_t width) {
 
 // The three persons of three.ged.
 const Person kPersons[] = {
-    {{"CLEMENS", "A", "123-45-6789", "20 JUL 1906", "21 APR 1990", "83", "MO", "CT", "06875", "10001"},
+    {{"CLEMENS", "A", "123-45-6789", "20 JUL 1906", "21 APR 1990", "83", "MO", "CT", "06875",
+      "10001"},
      "CLEMENS A                      123-45-6789 MO 20 JUL 1906 CT 21 APR 1990 83 06875 10001"},
     {{"SMITH", "MARY", "987-65-4321", "   JAN 1901", " 3 MAR 2001", "**", "OH", "TX", "", ""},
      "SMITH MARY                     987-65-4321 OH    JAN 1901 TX  3 MAR 2001 **            "},
@@ -62,7 +63,9 @@ protected:
         }
         tbl_close_all();
     }
-    static Table* tbl_open_exists(const char* name) { return exists(name) ? tbl_open(name) : nullptr; }
+    static Table* tbl_open_exists(const char* name) {
+        return exists(name) ? tbl_open(name) : nullptr;
+    }
 
     void want_text(const char* name, const char* delim, const char* overwrite) {
         G.ASCIIMAKE = "Y";
@@ -106,11 +109,9 @@ TEST_F(EndPrint, TextFilesWrittenAnewAndAddedTo) {
         bool old_file;
         const char* golden;
     } cases[] = {
-        {" ", "Y", false, "three_fixed.asc"},
-        {"\"", "Y", false, "three_delim.asc"},
+        {" ", "Y", false, "three_fixed.asc"},   {"\"", "Y", false, "three_delim.asc"},
         {" ", "Y", true, "three_fixed.asc"},  // "Overwrite it"
-        {" ", "N", true, "old_plus_fixed.asc"},
-        {"\"", "N", true, "old_plus_delim.asc"},
+        {" ", "N", true, "old_plus_fixed.asc"}, {"\"", "N", true, "old_plus_delim.asc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
@@ -134,8 +135,8 @@ TEST_F(EndPrint, DelimiterOfAnyCharacterAndAnEmptyRun) {
     fill_run_tables(1);
     run_went_through();
     ENDPRINT();
-    EXPECT_EQ(read_bytes("OUT.TXT"),
-              ",CLEMENS,,,A,,,123-45-6789,,,20 JUL 1906,,,21 APR 1990,,,83,,,MO,,,CT,,,06875,,,10001,\r\n\x1a");
+    EXPECT_EQ(read_bytes("OUT.TXT"), ",CLEMENS,,,A,,,123-45-6789,,,20 JUL 1906,,,21 APR "
+                                     "1990,,,83,,,MO,,,CT,,,06875,,,10001,\r\n\x1a");
 
     G = SharedState{};
     want_text("NONE.ASC", " ", "Y");
@@ -173,8 +174,8 @@ TEST_F(EndPrint, TableFileWrittenAnewIsTheOutputTable) {
     EXPECT_EQ(read_bytes("NAME.ASC"), read_bytes(fixture("three_delim.asc")));
     auto recs = records("NAME.dbf");
     ASSERT_EQ(recs.size(), 3u);
-    EXPECT_EQ(recs[1], (std::vector<std::string>{"SMITH", "MARY", "987-65-4321", "   JAN 1901", " 3 MAR 2001", "**",
-                                                 "OH", "TX", "", ""}));
+    EXPECT_EQ(recs[1], (std::vector<std::string>{"SMITH", "MARY", "987-65-4321", "   JAN 1901",
+                                                 " 3 MAR 2001", "**", "OH", "TX", "", ""}));
     EXPECT_TRUE(no_work_tables());
     EXPECT_EQ(cells_text(12, 36, 27), "    Creating .DBF file.    ");
 }
@@ -182,7 +183,8 @@ TEST_F(EndPrint, TableFileWrittenAnewIsTheOutputTable) {
 TEST_F(EndPrint, TableFileAddedToByFieldNames) {
     // A table of an earlier run, of other field order and widths and with a
     // field of its own.
-    tbl_create("KEEP.DBF", {{"NOTES", 'C', 8}, {"BENZIP", 'C', 5}, {"LASTNAME", 'C', 4}, {"SSNO", 'C', 11}});
+    tbl_create("KEEP.DBF",
+               {{"NOTES", 'C', 8}, {"BENZIP", 'C', 5}, {"LASTNAME", 'C', 4}, {"SSNO", 'C', 11}});
     Table* t = tbl_open("KEEP.DBF");
     tbl_append_raw(t, "OLD     11111OLD 000-00-0000");
     tbl_close_all();

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "app/state.h"
-#include "engine/run.h"
 #include "engine/createit.h"
+#include "engine/run.h"
 #include "platform/headless.h"
 #include "platform/lines.h"
 #include "platform/printer.h"
@@ -47,8 +47,9 @@ inline void expect_golden(const std::string& bytes, const std::string& golden) {
     size_t at = 0;
     while (at < bytes.size() && at < want.size() && bytes[at] == want[at]) ++at;
     size_t from = at > 80 ? at - 80 : 0;
-    ADD_FAILURE() << golden << ": first difference at byte " << at << " of " << bytes.size() << " (want "
-                  << want.size() << ")\n got: " << bytes.substr(from, 160) << "\nwant: " << want.substr(from, 160);
+    ADD_FAILURE() << golden << ": first difference at byte " << at << " of " << bytes.size()
+                  << " (want " << want.size() << ")\n got: " << bytes.substr(from, 160)
+                  << "\nwant: " << want.substr(from, 160);
 }
 
 class RunFolder : public ::testing::Test {
@@ -57,8 +58,9 @@ protected:
 
     void SetUp() override {
         old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() / ("mrt_run_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("mrt_run_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::current_path(dir);

@@ -25,10 +25,8 @@ struct LayoutCase {
 
 TEST_F(Layouts, PrinterStreamsMatchTheGoldenFiles) {
     const LayoutCase cases[] = {
-        {2, 1, "\x1b!\x00", 4, "MRT2.PRN"},
-        {3, 1, "\x0f", 7, "MRT3.PRN"},
-        {4, 1, "\x1b!\x04", 7, "MRT5.PRN"},
-        {5, 1, "\x1b!\x04", 1, "SINGLE132.PRN"},
+        {2, 1, "\x1b!\x00", 4, "MRT2.PRN"},      {3, 1, "\x0f", 7, "MRT3.PRN"},
+        {4, 1, "\x1b!\x04", 7, "MRT5.PRN"},      {5, 1, "\x1b!\x04", 1, "SINGLE132.PRN"},
         {5, 2, "\x1b!\x05", 4, "SINGLE160.PRN"},
     };
     for (const LayoutCase& c : cases) {
@@ -38,7 +36,9 @@ TEST_F(Layouts, PrinterStreamsMatchTheGoldenFiles) {
         G.TYPE132 = c.type132;
         open_run(fixture("AWKWARD.GED"));
         std::filesystem::remove(printer_file);
-        start_printer(std::string(c.setup, c.printtype == 2 ? 3 : std::char_traits<char>::length(c.setup)), c.margin);
+        start_printer(
+            std::string(c.setup, c.printtype == 2 ? 3 : std::char_traits<char>::length(c.setup)),
+            c.margin);
         if (c.printtype == 5) MRT1();
         else LAYOUTPASS(c.printtype);
         expect_golden(printed(), c.golden);
@@ -65,8 +65,9 @@ TEST_F(Layouts, WholeRunAddsSetUpMarginTotalAndFormFeed) {
         G.FILETOUSE = "AWKWARD.GED";
         MRT4();
         const std::string m = c.margin;
-        EXPECT_EQ(layout_harness::slurp(printer_file),
-                  layout_harness::slurp(fixture(c.golden)) + "\r\n" + m + "\r\n" + m + "Total:         78" + "\f\r" + m);
+        EXPECT_EQ(layout_harness::slurp(printer_file), layout_harness::slurp(fixture(c.golden)) +
+                                                           "\r\n" + m + "\r\n" + m +
+                                                           "Total:         78" + "\f\r" + m);
         EXPECT_FALSE(PRINTER_IS_ON());
         EXPECT_EQ(MARGIN(), 0);
         for (const char* work : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"})
@@ -79,12 +80,13 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
     // in, so the second person is lost; the loop gets back in step at the next
     // level-0 line. A record of another type is stepped over and its lines
     // read as a person. The last block is cut off by the end of the file.
-    const std::string ged =
-        "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME ANN/SHORT/\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n2 PLAC Ohio\r\n1 DEAT\r\n"
-        "0 @I2@ INDI\r\n1 NAME BOB/LOST/\r\n1 BIRT\r\n2 DATE 2 FEB 1902\r\n2 PLAC Iowa\r\n1 DEAT\r\n"
-        "2 DATE 3 MAR 1970\r\n2 PLAC Utah\r\n1 NOTE SSN: 111-22-3333\r\n"
-        "0 @S1@ SOUR\r\n1 NAME CY/SOURCE/\r\n"
-        "0 @I3@ INDI\r\n1 NAME DEE/CUT/\r\n1 BIRT\r\n2 DATE 4 APR 1904";
+    const std::string ged = "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME ANN/SHORT/\r\n1 BIRT\r\n2 DATE 1 JAN "
+                            "1900\r\n2 PLAC Ohio\r\n1 DEAT\r\n"
+                            "0 @I2@ INDI\r\n1 NAME BOB/LOST/\r\n1 BIRT\r\n2 DATE 2 FEB 1902\r\n2 "
+                            "PLAC Iowa\r\n1 DEAT\r\n"
+                            "2 DATE 3 MAR 1970\r\n2 PLAC Utah\r\n1 NOTE SSN: 111-22-3333\r\n"
+                            "0 @S1@ SOUR\r\n1 NAME CY/SOURCE/\r\n"
+                            "0 @I3@ INDI\r\n1 NAME DEE/CUT/\r\n1 BIRT\r\n2 DATE 4 APR 1904";
     std::ofstream(dir / "POS.GED", std::ios::binary) << ged;
     G.PRINTTYPE = 4;
     open_run(dir / "POS.GED");
@@ -94,7 +96,8 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
     std::vector<std::string> lines;
     for (size_t at = out.find("\r\n"); at != std::string::npos;) {
         size_t next = out.find("\r\n", at + 2);
-        lines.push_back(out.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        lines.push_back(
+            out.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
         at = next;
     }
     // The set-up line, five header lines, two persons.
@@ -102,12 +105,12 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
     auto b = [](size_t n) { return std::string(n, ' '); };
     // Death date from "0 @I2@ INDI" (columns 8-18), death place from
     // "1 NAME BOB/LOST/" (no state), number from "1 BIRT" (no colon: columns 2-12).
-    EXPECT_EQ(lines[6], "SHORT, ANN" + b(15) + " " + " BIRT" + b(6) + b(4) + "(OH) " + " 1 JAN 1900" + b(5) + "(  ) " +
-                            b(7) + "INDI" + b(3) + "( 0)");
+    EXPECT_EQ(lines[6], "SHORT, ANN" + b(15) + " " + " BIRT" + b(6) + b(4) + "(OH) " +
+                            " 1 JAN 1900" + b(5) + "(  ) " + b(7) + "INDI" + b(3) + "( 0)");
     // The SOUR record's line is read as a name, the next block's lines drawn
     // in, and the end of the table gives blank fields.
-    EXPECT_EQ(lines[7], "SOURCE, CY" + b(15) + " " + b(11) + b(4) + "(  ) " + "   DEE/CUT/" + b(5) + "(  ) " + b(11) +
-                            b(3) + "( 0)");
+    EXPECT_EQ(lines[7], "SOURCE, CY" + b(15) + " " + b(11) + b(4) + "(  ) " + "   DEE/CUT/" + b(5) +
+                            "(  ) " + b(11) + b(3) + "( 0)");
 }
 
 // Opens the fixture with both output tables and runs a layout's pass.
@@ -130,10 +133,12 @@ TEST_F(Layouts, TextStyleTextLinesCarryWholeZipsAndTheShortName) {
         ASSERT_EQ(lines.size(), 78u);
         auto blanks = [](size_t n) { return std::string(n, ' '); };
         // Residence and benefit zip: the benefit zip starts in column 82.
-        EXPECT_EQ(lines[0], "CLEMENS A" + blanks(18) + " 123-45-6789 PA 20 JUL 1906 WV 15 MAR 1990 83 26059   15501  " +
+        EXPECT_EQ(lines[0], "CLEMENS A" + blanks(18) +
+                                " 123-45-6789 PA 20 JUL 1906 WV 15 MAR 1990 83 26059   15501  " +
                                 blanks(130 - 88));
         // No zips at all: two runs of 5 blanks.
-        EXPECT_EQ(lines[1].substr(0, 84), "NONOTES JOHN" + blanks(15) + " 222-33-4444 OH    JUL 1920 TX  3 AUG 1980 60" +
+        EXPECT_EQ(lines[1].substr(0, 84), "NONOTES JOHN" + blanks(15) +
+                                              " 222-33-4444 OH    JUL 1920 TX  3 AUG 1980 60" +
                                               blanks(11) + " ");
         // A benefit zip but no residence zip: it starts in column 80.
         EXPECT_EQ(lines[2].substr(70, 16), "** " + blanks(5) + " 05401  ");
@@ -161,10 +166,14 @@ TEST_F(Layouts, OutputTableRecords) {
         std::vector<std::string> rows = records("MRTDBF.DBF");
         ASSERT_EQ(rows.size(), 78u);
         //                  LASTNAME            FIRSTNAME SSNO       BIRTHDATE  DEATHDATE  AG BSDS
-        EXPECT_EQ(rows[0], std::string("CLEMENS             A         123-45-678920 JUL 190615 MAR 199083PAWV") +
-                               c.clemens_zips);
-        EXPECT_EQ(rows[2].substr(20, 60), std::string("OLIVER    333-44-5555   JAN 1850   FEB 1950**MEVT     05401"));
-        EXPECT_EQ(rows[4].substr(0, 30), std::string(20, ' ') + std::string(10, ' '));  // no surname, no first name
+        EXPECT_EQ(
+            rows[0],
+            std::string("CLEMENS             A         123-45-678920 JUL 190615 MAR 199083PAWV") +
+                c.clemens_zips);
+        EXPECT_EQ(rows[2].substr(20, 60),
+                  std::string("OLIVER    333-44-5555   JAN 1850   FEB 1950**MEVT     05401"));
+        EXPECT_EQ(rows[4].substr(0, 30),
+                  std::string(20, ' ') + std::string(10, ' '));  // no surname, no first name
         EXPECT_EQ(rows[9].substr(69), c.nozip_zips);
     }
 }
@@ -181,7 +190,8 @@ TEST_F(Layouts, SurnameFilterReportsOnlyMatchingPersons) {
     while ((at = out.find("\r\n", at)) != std::string::npos) {
         at += 2;
         std::string line = out.substr(at, out.find("\r", at) - at);
-        if (line.size() == 85 && line.rfind("Name ", 0) != 0) names.push_back(line.substr(0, 12));  // person lines
+        if (line.size() == 85 && line.rfind("Name ", 0) != 0)
+            names.push_back(line.substr(0, 12));  // person lines
     }
     // A person without a surname passes every filter; ABCDE is longer than the filter.
     EXPECT_EQ(names, (std::vector<std::string>{",           ", "ABCD, ANN   ", "ABC, BEN    "}));

@@ -18,10 +18,14 @@ protected:
         clear_screen();
         for (int r = 0; r < 25; ++r) put_text(r, 0, std::string(80, '.'));
     }
-    std::string cells(int row, int col, int n) { return cp437_to_utf8(row_bytes(row).substr(col, n)); }
+    std::string cells(int row, int col, int n) {
+        return cp437_to_utf8(row_bytes(row).substr(col, n));
+    }
     std::string screen() {
         std::string s;
-        for (int i = 0; i < 2000; ++i) s += static_cast<char>(screen_cells()[i].ch), s += static_cast<char>(screen_cells()[i].attr);
+        for (int i = 0; i < 2000; ++i)
+            s += static_cast<char>(screen_cells()[i].ch),
+                s += static_cast<char>(screen_cells()[i].attr);
         return s;
     }
 };
@@ -29,7 +33,8 @@ protected:
 
 TEST_F(Patbox, ZipListExampleGeometry) {
     // Looks at the box while it waits: the script ends during the wait.
-    EXPECT_THROW(PATBOX(" ", "No zips available.", "Process a file with Zips On (F8)"), KeyScriptExhausted);
+    EXPECT_THROW(PATBOX(" ", "No zips available.", "Process a file with Zips On (F8)"),
+                 KeyScriptExhausted);
     EXPECT_EQ(cells(9, 21, 38), "┌────────────────────────────────────┐");
     EXPECT_EQ(cell_at(9, 20).ch, '.');
     EXPECT_EQ(cells(11, 30, 18), "No zips available.");

@@ -28,7 +28,8 @@ protected:
 // Every attribute of the screen, to see that nothing changed.
 std::string all_attrs() {
     std::string a;
-    for (int i = 0; i < SCREEN_ROWS * SCREEN_COLS; ++i) a += static_cast<char>(screen_cells()[i].attr);
+    for (int i = 0; i < SCREEN_ROWS * SCREEN_COLS; ++i)
+        a += static_cast<char>(screen_cells()[i].attr);
     return a;
 }
 }  // namespace
@@ -54,7 +55,8 @@ TEST_F(Screen, BlockFrameLeavesTheInterior) {
 TEST_F(Screen, CentringDropsTheFraction) {
     struct {
         int length, adjust, column;
-    } cases[] = {{33, 0, 23}, {16, 0, 32}, {9, 0, 35}, {28, -5, 21}, {49, -4, 11}, {22, 0, 29}, {0, 0, 40}};
+    } cases[] = {{33, 0, 23},  {16, 0, 32}, {9, 0, 35}, {28, -5, 21},
+                 {49, -4, 11}, {22, 0, 29}, {0, 0, 40}};
     for (auto& c : cases) EXPECT_EQ(centre_column(c.length, c.adjust), c.column) << c.length;
     CENTERIT(1, std::string(33, 'x'), 0);
     EXPECT_EQ(cell_at(1, 22).ch, ' ');
@@ -125,7 +127,8 @@ TEST_F(Screen, ShadowOfABoxOnTheLastRowIsOnlyTheRightOne) {
 }
 
 namespace {
-const std::vector<Prompt> THREE = {{12, 33, " Nope, Overs! "}, {13, 33, "  Add to it   "}, {14, 33, " Overwrite it "}};
+const std::vector<Prompt> THREE = {
+    {12, 33, " Nope, Overs! "}, {13, 33, "  Add to it   "}, {14, 33, " Overwrite it "}};
 }
 
 TEST_F(Screen, PunchRightChoosesLeftCancelsTypeAheadDiscarded) {

@@ -34,7 +34,8 @@ void make_big_work_table(int groups) {
     Table* t = tbl_open("MRT.DBF");
     for (int g = 0; g < groups; ++g) {
         tbl_append_raw(t, "1 NOTE Zip Code: " + std::to_string(20000 + g % 70000));
-        for (int l = 0; l < 3; ++l) tbl_append_raw(t, "2 CONT PLACE " + std::to_string(g) + "-" + std::to_string(l));
+        for (int l = 0; l < 3; ++l)
+            tbl_append_raw(t, "2 CONT PLACE " + std::to_string(g) + "-" + std::to_string(l));
     }
     tbl_close(t);
 }
@@ -42,7 +43,8 @@ void make_big_work_table(int groups) {
 
 TEST_F(ZipKill, KilledPassLeavesEveryEarlierPairAndAConsistentIndex) {
     std::vector<Pair> earlier;
-    for (int i = 0; i < 1000; ++i) earlier.push_back(pair(std::to_string(90000 + i), "EARLIER " + std::to_string(i)));
+    for (int i = 0; i < 1000; ++i)
+        earlier.push_back(pair(std::to_string(90000 + i), "EARLIER " + std::to_string(i)));
     make_zip_table(earlier);
     make_big_work_table(300000);
     const long size_before = file_size("MRTZIP.DBF");
@@ -55,7 +57,8 @@ TEST_F(ZipKill, KilledPassLeavesEveryEarlierPairAndAConsistentIndex) {
     }
     // Kill it once it has written new records, while it is still passing.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (file_size("MRTZIP.DBF") < size_before + 100000 && std::chrono::steady_clock::now() < give_up)
+    while (file_size("MRTZIP.DBF") < size_before + 100000 &&
+           std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
@@ -111,8 +114,7 @@ TEST_F(ZipKill, KilledWhileCreatingTheZipTableLeavesNoBrokenTable) {
                     delete_file("MRTZIP.NTX");
                     CREATEIT();
                 }
-            } catch (const ProgramEnded&) {
-            }
+            } catch (const ProgramEnded&) {}
             _exit(3);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 2000));

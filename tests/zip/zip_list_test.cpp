@@ -100,11 +100,12 @@ TEST_F(ZipList, WindowOfFiveRecords) {
     EXPECT_EQ(w.highlight, 4);
     EXPECT_EQ(screen_text(4, 15, 64), pad("PLACE 1", 50));
     // Frame, dividers, texts and shadow.
-    EXPECT_EQ(screen_text(0, 4, 68), "┌" + std::string() + [] {
-        std::string s;
-        for (int i = 0; i < 63; ++i) s += "─";
-        return s;
-    }() + "┐");
+    EXPECT_EQ(
+        screen_text(0, 4, 68), "┌" + std::string() + [] {
+            std::string s;
+            for (int i = 0; i < 63; ++i) s += "─";
+            return s;
+        }() + "┐");
     EXPECT_EQ(screen_text(2, 4, 4), "├");
     EXPECT_EQ(screen_text(2, 68, 68), "┤");
     EXPECT_EQ(screen_text(22, 4, 4), "├");
@@ -139,7 +140,7 @@ TEST_F(ZipList, KeyTableOnFiveRecords) {
         {{END, HOME}, 4, 1, 0},
         {{PGUP}, 4, 1, 1},
         {{DOWN, DOWN, UP}, 5, 2, 0},
-        {{LEFT, RIGHT, INS, F1}, 4, 1, 0},          // other keys do nothing
+        {{LEFT, RIGHT, INS, F1}, 4, 1, 0},  // other keys do nothing
     };
     for (const Case& c : cases) {
         headless_reset();
@@ -161,9 +162,10 @@ TEST_F(ZipList, PagingOnThirtySixAndThirtyRecords) {
         {36, {PGDN, PGDN}, 19, 18, 21, 36, 1},  // no further full page: beep, highlight on the last
         {36, {PGDN, PGDN, PGUP}, 1, 18, 4, 1, 1},
         {36, {END}, 19, 18, 21, 36, 0},
-        {36, {DOWN, DOWN, DOWN, PGDN}, 19, 18, 4, 19, 0},  // k = 3: record 4 + 32 is the 36th
+        {36, {DOWN, DOWN, DOWN, PGDN}, 19, 18, 4, 19, 0},    // k = 3: record 4 + 32 is the 36th
         {36, std::vector<int>(18, DOWN), 2, 18, 21, 19, 0},  // page 2-19, k = 17
-        {36, with(std::vector<int>(18, DOWN), PGDN), 19, 18, 21, 36, 1},  // record 19 + 18 is missing
+        {36, with(std::vector<int>(18, DOWN), PGDN), 19, 18, 21, 36,
+         1},  // record 19 + 18 is missing
         {37, with(std::vector<int>(18, DOWN), PGDN), 20, 18, 4, 20, 0},
         {30, {PGDN}, 13, 18, 21, 30, 1},
         {30, {PGDN, DOWN}, 13, 18, 21, 30, 2},
@@ -226,10 +228,11 @@ TEST_F(ZipList, PgUpOnAPageBeginningWithTheSecondRecord) {
 
 TEST_F(ZipList, JumpToTheFirstZipBeginningWithACharacter) {
     make_zip_table({pair("40500", "LEXINGTON"), pair("10001", "NEW YORK"), pair("K0A1B", "OTTAWA"),
-                    pair("40100", "ANCHORAGE"), pair("60601", "CHICAGO"), pair("40100", "AALBORG")});
+                    pair("40100", "ANCHORAGE"), pair("60601", "CHICAGO"),
+                    pair("40100", "AALBORG")});
     Window w = look_after({'4'});
-    EXPECT_EQ(w.zips, (std::vector<std::string>{"40100", "40100", "40500", "60601", "K0A1B", "", "", "", "", "",
-                                                "", "", "", "", "", "", "", ""}));
+    EXPECT_EQ(w.zips, (std::vector<std::string>{"40100", "40100", "40500", "60601", "K0A1B", "", "",
+                                                "", "", "", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(w.highlight, 4);
     EXPECT_EQ(screen_text(4, 15, 21), "AALBORG");
     EXPECT_EQ(w.beeps, 0);

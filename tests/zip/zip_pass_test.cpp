@@ -72,7 +72,8 @@ TEST_F(ZipPass, LearnsEachPairOnceAndNothingTheSecondTime) {
     EXPECT_EQ(screen_text(7, 30, 72), laid_out(30, 72, {{30, "Previous Zip Count:"}, {72, "5"}}));
     EXPECT_EQ(screen_text(14, 38, 72), laid_out(38, 72, {{38, "Zips added:"}, {72, "0"}}));
     EXPECT_EQ(screen_text(16, 35, 72), laid_out(35, 72, {{35, "New Zip Count:"}, {72, "5"}}));
-    EXPECT_EQ(screen_text(9, 26, 60), laid_out(26, 60, {{26, "MRT entries to verfify:"}, {59, "17"}}));
+    EXPECT_EQ(screen_text(9, 26, 60),
+              laid_out(26, 60, {{26, "MRT entries to verfify:"}, {59, "17"}}));
     EXPECT_EQ(screen_text(10, 31, 60), laid_out(31, 60, {{31, "Entries processed:"}, {59, "17"}}));
     EXPECT_EQ(screen_text(12, 30, 60), laid_out(30, 60, {{30, "Entries to process:"}, {60, "0"}}));
     EXPECT_EQ(screen_text(19, 44, 53), "...none...");
@@ -82,21 +83,23 @@ TEST_F(ZipPass, CaseAndBlankDifferencesAreNewPairs) {
     make_zip_table({pair("10001", "SPRINGFIELD")});
     make_work_table({
         "1 NOTE Zip Code: 10001",
-        "2 CONT SPRINGFIELD",     // the stored pair
-        "2 CONT Springfield",     // letter case differs
-        "2 CONT  SPRINGFIELD",    // a leading blank
-        "2 CONT SPRING FIELD",    // a blank inside
-        "2 cont SPRINGFIELD",     // CONT in lower case still names a locality
+        "2 CONT SPRINGFIELD",   // the stored pair
+        "2 CONT Springfield",   // letter case differs
+        "2 CONT  SPRINGFIELD",  // a leading blank
+        "2 CONT SPRING FIELD",  // a blank inside
+        "2 cont SPRINGFIELD",   // CONT in lower case still names a locality
     });
     ZipCounts c = zip_pass();
     EXPECT_EQ(c.ZIPADD, 3);
-    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("10001", "SPRINGFIELD"), pair("10001", "Springfield"),
-                                                pair("10001", " SPRINGFIELD"), pair("10001", "SPRING FIELD")}));
+    EXPECT_EQ(zip_records(),
+              (std::vector<Pair>{pair("10001", "SPRINGFIELD"), pair("10001", "Springfield"),
+                                 pair("10001", " SPRINGFIELD"), pair("10001", "SPRING FIELD")}));
 }
 
 TEST_F(ZipPass, LongLocalityIsCutToFiftyAndShownInFortyNine) {
     make_zip_table({});
-    std::string locality = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012345";  // 58 characters
+    std::string locality =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012345";  // 58 characters
     make_work_table({"1 NOTE Zip Code: 55555", "2 CONT " + locality});
     zip_pass();
     EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("55555", locality.substr(0, 50))}));
@@ -107,19 +110,19 @@ TEST_F(ZipPass, LongLocalityIsCutToFiftyAndShownInFortyNine) {
 TEST_F(ZipPass, GroupsEndWhereTheirLocalitiesEnd) {
     make_zip_table({});
     make_work_table({
-        "1 NOTE Zip Code:      ",    // blank zip: nothing recorded
+        "1 NOTE Zip Code:      ",  // blank zip: nothing recorded
         "2 CONT NOWHERE",
-        "1 NOTE Zip Code: 11111",    // no CONT line follows: nothing recorded
+        "1 NOTE Zip Code: 11111",  // no CONT line follows: nothing recorded
         "1 NOTE Death Benefit Localities",
-        "2 CONT STRAY",              // not under a zip line
-        "1 NOTE Zip Code: 22222",
-        "2 CONT FIRST",
-        "1 NOTE Zip Code: 33333",    // right after the localities: a new group
+        "2 CONT STRAY",  // not under a zip line
+        "1 NOTE Zip Code: 22222", "2 CONT FIRST",
+        "1 NOTE Zip Code: 33333",  // right after the localities: a new group
         "2 CONT SECOND",
-        "2 CONT",                    // a CONT line with nothing: a blank locality
+        "2 CONT",  // a CONT line with nothing: a blank locality
     });
     ZipCounts c = zip_pass();
-    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("22222", "FIRST"), pair("33333", "SECOND"), pair("33333", "")}));
+    EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("22222", "FIRST"), pair("33333", "SECOND"),
+                                                pair("33333", "")}));
     EXPECT_EQ(c.ENTRYPROC, 10);
     EXPECT_EQ(c.ENTRY2PROC, 0);
     // The locality of the pair added last (blank) replaced the one before.
@@ -132,7 +135,8 @@ std::vector<std::string> hundred_groups() {
     std::vector<std::string> lines;
     for (int g = 0; g < 100; ++g) {
         lines.push_back("1 NOTE Zip Code: " + std::to_string(30000 + g));
-        for (const char* town : {"EAST", "WEST", "NORTH"}) lines.push_back(std::string("2 CONT ") + town);
+        for (const char* town : {"EAST", "WEST", "NORTH"})
+            lines.push_back(std::string("2 CONT ") + town);
     }
     return lines;
 }
@@ -242,6 +246,7 @@ TEST_F(ZipPass, BoxLayoutAndColours) {
     EXPECT_EQ(screen_text(5, 23, 76), "├" + glyphs(std::string(52, '-')) + "┤");
     EXPECT_EQ(screen_text(23, 23, 76), "└" + glyphs(std::string(52, '-')) + "┘");
     for (int r = 3; r <= 23; ++r)
-        for (int col = 23; col <= 76; ++col) ASSERT_EQ(cell_at(r, col).attr, 0x3F) << r << "," << col;
+        for (int col = 23; col <= 76; ++col)
+            ASSERT_EQ(cell_at(r, col).attr, 0x3F) << r << "," << col;
     EXPECT_EQ(cell_at(3, 22).attr, 0x07);
 }

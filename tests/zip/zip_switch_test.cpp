@@ -34,7 +34,8 @@ TEST_F(ZipSwitch, TogglesTextAndColour) {
     struct Case {
         bool mono;
         uint8_t on_attr;
-    } cases[] = {{false, 0x3F /* bright white on cyan */}, {true, 0xF0 /* black on bright white */}};
+    } cases[] = {{false, 0x3F /* bright white on cyan */},
+                 {true, 0xF0 /* black on bright white */}};
     for (const Case& c : cases) {
         SetUp();
         force_monochrome(c.mono);

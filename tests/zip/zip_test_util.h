@@ -23,7 +23,9 @@ inline std::string pad(std::string s, size_t width) {
     s.resize(width, ' ');
     return s;
 }
-inline Pair pair(const std::string& zip, const std::string& desc) { return {pad(zip, 5), pad(desc, 50)}; }
+inline Pair pair(const std::string& zip, const std::string& desc) {
+    return {pad(zip, 5), pad(desc, 50)};
+}
 
 // Each test runs headless in a fresh empty directory, removed afterwards.
 class ZipDir : public ::testing::Test {
@@ -65,7 +67,8 @@ inline void make_work_table(const std::vector<std::string>& lines) {
 inline std::vector<Pair> zip_records() {
     std::vector<Pair> out;
     Table* t = tbl_open_read("MRTZIP.DBF");
-    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) out.emplace_back(tbl_get(t, "ZIPMRT"), tbl_get(t, "ZIPDESC"));
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t))
+        out.emplace_back(tbl_get(t, "ZIPMRT"), tbl_get(t, "ZIPDESC"));
     tbl_close(t);
     return out;
 }

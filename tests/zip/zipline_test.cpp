@@ -16,12 +16,9 @@ TEST(ZipLine, RecognisesZipLinesOnlyWhenWrittenExactly) {
         const char* line;
         bool zip;
     } cases[] = {
-        {"1 NOTE Zip Code: 62106", true},
-        {"Zip Code:12345 at the start", true},
-        {"1 NOTE zip code: 62106", false},
-        {"1 NOTE Zip Code 62106", false},
-        {"1 NOTE ZipCode: 62106", false},
-        {"", false},
+        {"1 NOTE Zip Code: 62106", true},  {"Zip Code:12345 at the start", true},
+        {"1 NOTE zip code: 62106", false}, {"1 NOTE Zip Code 62106", false},
+        {"1 NOTE ZipCode: 62106", false},  {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_zip_line(pad60(c.line)), c.zip) << c.line;
     // Wherever it stands in the line, across the line's 16-byte groups.
@@ -50,9 +47,14 @@ TEST(ZipLine, ContInColumnsThreeToSixInAnyCase) {
         const char* line;
         bool cont;
     } cases[] = {
-        {"2 CONT DEARBORN", true}, {"2 cont dearborn", true}, {"2 CoNt X", true},
-        {"2 CONC DEARBORN", false}, {"2  CONT DEARBORN", false}, {"CONT DEARBORN", false},
-        {"2 CON", false}, {"", false},
+        {"2 CONT DEARBORN", true},
+        {"2 cont dearborn", true},
+        {"2 CoNt X", true},
+        {"2 CONC DEARBORN", false},
+        {"2  CONT DEARBORN", false},
+        {"CONT DEARBORN", false},
+        {"2 CON", false},
+        {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(is_cont_line(c.line), c.cont) << c.line;
 }
