@@ -68,18 +68,18 @@ Timing run_path(const Path& p, const fs::path& ged) {
     G.NOTEB.assign(50, " ");
     fs::remove("PRINTER.PRN");
     if (p.printtype != 1) {
-        PRINTER_ON();
-        SCREEN_COPY_OFF();
+        printer_on();
+        screen_copy_off();
     }
     auto start = std::chrono::steady_clock::now();
     double cpu_start = cpu_seconds();
-    if (p.printtype == 1 || p.printtype == 5) MRT1();
-    else LAYOUTPASS(p.printtype);
-    PRINTER_OFF();
+    if (p.printtype == 1 || p.printtype == 5) single_loop();
+    else layout_pass(p.printtype);
+    printer_off();
     tbl_close_all();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    SCREEN_COPY_ON();
+    screen_copy_on();
     return {seconds, cpu_seconds() - cpu_start};
 }
 

@@ -59,7 +59,7 @@ double listing_loop() {
     G.NOTEA.assign(50, " ");
     G.NOTEB.assign(50, " ");
     auto start = std::chrono::steady_clock::now();
-    MRT1();
+    single_loop();
     double seconds = seconds_since(start);
     tbl_close_all();
     G.WORKTABLE = nullptr;

@@ -30,7 +30,7 @@ void unbind_zip_keys() {
 }
 }  // namespace
 
-void RESETOPTIONS() {
+void reset_options() {
     G.ASCIIMAKE = "N";
     G.DBFKEEP = "N";
     G.SURNAMETOU = std::string(20, ' ');
@@ -86,17 +86,17 @@ void MRTMENU(const std::vector<std::string>& args) {
     ACTIZIP2();
     MAINSCRN();
     G.ACTION = 1;
-    MAINLOOP();
+    main_loop();
     cursor_show(true);
     QUITIT();
 }
 
-void MAINLOOP() {
+void main_loop() {
     for (;;) {
         switch (G.ACTION) {
         case 1: FILESELECT(); break;
         case 2:
-            RESETOPTIONS();
+            reset_options();
             OUTPUT();
             unbind_zip_keys();
             break;
@@ -127,5 +127,5 @@ void QUITIT() {
     CENTERIT(12, "HAGO! later...quintel.", 0);
     set_color(G.OLDCOLOR);
     clear_eol(23, 0);
-    PROGRAM_END(0);
+    program_end(0);
 }

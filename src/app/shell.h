@@ -12,9 +12,9 @@
 // nothing left to do at run time and is kept as the step of the start-up.
 void AINIT();
 // The main loop: runs the step of G.ACTION until it is none of 1, 2, 3.
-void MAINLOOP();
+void main_loop();
 // What the loop does before each call of the options dialog: resets the
 // per-dialog options (the others keep their values) and binds F8 and F7.
-void RESETOPTIONS();
+void reset_options();
 // Farewell box and program end.
 [[noreturn]] void QUITIT();

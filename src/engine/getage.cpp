@@ -74,11 +74,13 @@ MonthYear month_year(std::string_view date) {
 
 }  // namespace
 
-int AGEYEARS(std::string_view birth, std::string_view death) {
+int age_years(std::string_view birth, std::string_view death) {
     MonthYear b = month_year(birth);
     MonthYear d = month_year(death);
     if (b.month == 0 || d.month == 0) return 0;
     return b.month > d.month ? d.year - 1 - b.year : d.year - b.year;
 }
 
-void GETAGE(std::string_view birth, std::string_view death) { G.AGELSTBD = AGEYEARS(birth, death); }
+void GETAGE(std::string_view birth, std::string_view death) {
+    G.AGELSTBD = age_years(birth, death);
+}

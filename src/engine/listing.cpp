@@ -26,10 +26,10 @@ const char* const END_TEXT = "<   %,      shown - End of Listing - Any key retur
 // number of persons shown written into it.
 void status(const char* text) {
     long share = 0;
-    if (G.TOTLINES > 0) share = std::lround(static_cast<double>(WORKRECNO()) / G.TOTLINES * 100.0);
+    if (G.TOTLINES > 0) share = std::lround(static_cast<double>(work_recno()) / G.TOTLINES * 100.0);
     put_text(STATUS_ROW, 23, text);
-    put_text(STATUS_ROW, 24, NUMTEXT(share, 3));
-    put_text(STATUS_ROW, 29, NUMTEXT(G.PROCREC, 5));
+    put_text(STATUS_ROW, 24, num_text(share, 3));
+    put_text(STATUS_ROW, 29, num_text(G.PROCREC, 5));
 }
 
 // The run's status line as it was before the pause.
@@ -59,9 +59,9 @@ ListLine list_line() {
 
 }  // namespace
 
-std::string LISTLINE() { return std::string(list_line().view()); }
+std::string listing_text() { return std::string(list_line().view()); }
 
-void LISTSTEP() {
+void list_step() {
     put_text(G.PRTLINE, LIST_COL, list_line().view());
     G.PROCREC += 1;
     G.PRTLINE += 1;
@@ -76,16 +76,16 @@ void LISTSTEP() {
             status(RUNNING_TEXT);
         }
         G.PRTLINE = FIRST_ROW;  // the next screen overwrites the names in place
-    } else if (WORKRECNO() == G.TOTLINES && G.STOPLETTER != "N") {
-        ENDLISTING();
+    } else if (work_recno() == G.TOTLINES && G.STOPLETTER != "N") {
+        end_listing();
     }
 }
 
-void ENDLISTING() {
+void end_listing() {
     G.LINECK = false;
     status(END_TEXT);
     for (int row = G.PRTLINE; row <= FULL_ROW; ++row) put_text(row, LIST_COL, std::string(49, ' '));
     wait_key();  // becomes the run's last key: Esc here discards the output files
 }
 
-bool ENDLISTINGDUE() { return G.LINECK && G.STOPLETTER != "N" && last_key() != ESC; }
+bool end_listing_due() { return G.LINECK && G.STOPLETTER != "N" && last_key() != ESC; }

@@ -5,15 +5,15 @@
 
 // The listing line of the person in G: first 21 characters of CNAME, 3
 // blanks, SS, 3 blanks, BDATE (49 characters).
-std::string LISTLINE();
+std::string listing_text();
 
 // Shows the person in G at row PRTLINE and pauses when the screen is full;
 // ends the listing when the cursor stands on the last record.
-void LISTSTEP();
+void list_step();
 
 // The "End of Listing" message: blanks the rest of the list area and waits
 // for a key, which becomes the run's last key. Shown at most once a run.
-void ENDLISTING();
+void end_listing();
 
 // True when the end message is still due after the loop.
-bool ENDLISTINGDUE();
+bool end_listing_due();

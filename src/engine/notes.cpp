@@ -64,13 +64,13 @@ void scan_split(NoteCount count) {
     G.CURRTYPE = " ";
     G.CURRZIP = " ";
     bool residence = false;  // CURRTYPE is "R"
-    while (!WORKEOF()) {
-        std::string_view line = WORKLINE();
+    while (!work_eof()) {
+        std::string_view line = work_line();
         if (notes_end(line)) break;
         std::vector<std::string>& list = residence ? G.NOTEA : G.NOTEB;
         size_t& cur = residence ? cur_a : cur_b;
         size_t& used = residence ? g_used_a : g_used_b;
-        switch (NOTEKIND(line)) {
+        switch (note_kind(line)) {
         case NoteKind::Residence:
             G.CURRTYPE = "R";
             residence = true;
@@ -83,7 +83,7 @@ void scan_split(NoteCount count) {
             set_zip(G.CURRZIP, line);
             entry_at(list, cur, used) = G.CURRZIP;
             break;
-        case NoteKind::Skip: WORKSKIP(1); break;
+        case NoteKind::Skip: work_skip(1); break;
         case NoteKind::Locality:
             entry_at(list, cur, used).assign(G.CURRZIP).append(columns(line, 8, 30));
             ++cur;
@@ -92,7 +92,7 @@ void scan_split(NoteCount count) {
             break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
-        WORKSKIP(1);
+        work_skip(1);
     }
 }
 
@@ -103,10 +103,10 @@ void scan_marked(NoteCount count, bool wide_blanks) {
     G.CURRZIP = wide_blanks ? "     " : " ";
     G.RZIP1 = "     ";
     G.BZIP1 = "     ";
-    while (!WORKEOF()) {
-        std::string_view line = WORKLINE();
+    while (!work_eof()) {
+        std::string_view line = work_line();
         if (notes_end(line)) break;
-        switch (NOTEKIND(line)) {
+        switch (note_kind(line)) {
         case NoteKind::Residence:
             mark = "R:  ";
             entry_at(G.NOTEA, cur, g_used_a) = mark;
@@ -121,7 +121,7 @@ void scan_marked(NoteCount count, bool wide_blanks) {
             if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
             else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
             break;
-        case NoteKind::Skip: WORKSKIP(1); break;
+        case NoteKind::Skip: work_skip(1); break;
         case NoteKind::Locality:
             entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
             ++cur;
@@ -129,14 +129,14 @@ void scan_marked(NoteCount count, bool wide_blanks) {
             break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
-        WORKSKIP(1);
+        work_skip(1);
     }
     entry_at(G.NOTEA, cur, g_used_a).assign(11, ' ');
 }
 
 }  // namespace
 
-NoteKind NOTEKIND(std::string_view line) {
+NoteKind note_kind(std::string_view line) {
     // One pass over the line: every place where a marker could begin ('D'
     // of "Death ", 'Z' of "Zip Code:", 'T' of "The state listed") is tried;
     // the first test that matches in the order Residence, Benefit, Zip, Skip
@@ -193,9 +193,9 @@ NoteKind NOTEKIND(std::string_view line) {
     return NoteKind::Locality;
 }
 
-bool NOTESEND(std::string_view line) { return notes_end(line); }
+bool is_notes_end(std::string_view line) { return notes_end(line); }
 
-void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks) {
+void scan_notes(NoteStyle style, NoteCount count, bool wide_blanks) {
     if (style == NoteStyle::Split) scan_split(count);
     else scan_marked(count, wide_blanks);
     if (count != NoteCount::None && G.NAMECTR > 4) G.NAMECTR -= 2;

@@ -16,11 +16,11 @@ enum class NoteKind {
 };
 
 // The kind of a note line; the first test that matches decides.
-NoteKind NOTEKIND(std::string_view line);
+NoteKind note_kind(std::string_view line);
 
 // True at a line that ends a person's note lines: a level-0 line or a line
 // with "TRLR" in columns 3-6.
-bool NOTESEND(std::string_view line);
+bool is_notes_end(std::string_view line);
 
 // What the scan keeps of the note lines.
 enum class NoteStyle {
@@ -41,17 +41,17 @@ enum class NoteCount { None, Localities, Lines };
 
 // Scans the note lines at the cursor into G and leaves the cursor on the line
 // that stopped the scan (or past the end of the table).
-void SCANNOTES(NoteStyle style, NoteCount count, bool wide_blanks = false);
+void scan_notes(NoteStyle style, NoteCount count, bool wide_blanks = false);
 
 // Entry n (from 1) of a locality list; " " for entries never set. (Inline,
 // as the next one: the layouts call them for every entry they print.)
-inline const std::string& NOTEENTRY(const std::vector<std::string>& list, size_t n) {
+inline const std::string& note_entry(const std::vector<std::string>& list, size_t n) {
     static const std::string never_set = " ";
     return n >= 1 && n <= list.size() ? list[n - 1] : never_set;
 }
 
 // True when the text holds nothing but blanks.
-inline bool ISBLANK(std::string_view text) {
+inline bool is_all_blank(std::string_view text) {
     // Eight blanks at a time: the list entries are mostly blank padding.
     constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
     size_t i = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-NumText NUMTEXT_FAST(long value, int width) {
+NumText num_text_fast(long value, int width) {
     NumText t;
     t.width = std::clamp(width, 0, int(sizeof t.text));
     // Digits written from the right, then the sign, then blanks.
@@ -27,6 +27,6 @@ NumText NUMTEXT_FAST(long value, int width) {
     return t;
 }
 
-std::string NUMTEXT(long value, int width) {
-    return std::string(NUMTEXT_FAST(value, width).view());
+std::string num_text(long value, int width) {
+    return std::string(num_text_fast(value, width).view());
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-std::string NUMTEXT(long value, int width);
+std::string num_text(long value, int width);
 
 // The same text in a buffer of the record loops, without building a string.
 struct NumText {
@@ -12,4 +12,4 @@ struct NumText {
     int width = 0;
     std::string_view view() const { return {text, size_t(width)}; }
 };
-NumText NUMTEXT_FAST(long value, int width);
+NumText num_text_fast(long value, int width);

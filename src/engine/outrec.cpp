@@ -69,28 +69,28 @@ size_t text_line_length(std::string_view reszip, std::string_view benzip) {
 
 }  // namespace
 
-void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip) {
+void fill_out_record(std::string& record, std::string_view reszip, std::string_view benzip) {
     record.assign(OUT_RECORD_BYTES, ' ');
-    out_record_into({record.data(), record.data() + record.size()}, NUMTEXT_FAST(G.AGELSTBD, 2),
+    out_record_into({record.data(), record.data() + record.size()}, num_text_fast(G.AGELSTBD, 2),
                     reszip, benzip);
 }
 
-void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip) {
+void text_line(std::string& line, std::string_view reszip, std::string_view benzip) {
     line.assign(text_line_length(reszip, benzip), ' ');
-    text_line_into({line.data(), line.data() + line.size()}, NUMTEXT_FAST(G.AGELSTBD, 2), reszip,
+    text_line_into({line.data(), line.data() + line.size()}, num_text_fast(G.AGELSTBD, 2), reszip,
                    benzip);
 }
 
-void ADDOUTRECS(std::string_view reszip, std::string_view benzip) {
+void add_out_records(std::string_view reszip, std::string_view benzip) {
     if (G.ASCIIMAKE != "Y" && G.DBFKEEP != "Y") return;
-    if (G.OUTTABLE == nullptr) FAIL("MRTDBF.DBF is not open");
-    const NumText age = NUMTEXT_FAST(G.AGELSTBD, 2);
+    if (G.OUTTABLE == nullptr) fail_fatal("MRTDBF.DBF is not open");
+    const NumText age = num_text_fast(G.AGELSTBD, 2);
     // Each record is written straight into its new, blank record of the table.
     char* rec = tbl_append_open(G.OUTTABLE);
     out_record_into({rec, rec + tbl_record_length(G.OUTTABLE) - 1}, age, reszip, benzip);
     tbl_append_done(G.OUTTABLE);
-    if (G.ASCIIMAKE == "Y" && ISBLANK(G.ASCIIWITH)) {
-        if (G.LINETABLE == nullptr) FAIL("MRT2.DBF is not open");
+    if (G.ASCIIMAKE == "Y" && is_all_blank(G.ASCIIWITH)) {
+        if (G.LINETABLE == nullptr) fail_fatal("MRT2.DBF is not open");
         char* line = tbl_append_open(G.LINETABLE);
         text_line_into({line, line + tbl_record_length(G.LINETABLE) - 1}, age, reszip, benzip);
         tbl_append_done(G.LINETABLE);

@@ -10,13 +10,13 @@
 // ten fields in the table's order (LASTNAME, FIRSTNAME, SSNO, BIRTHDATE,
 // DEATHDATE, AGEATDEATH, BIRTHSTATE, DEATHSTATE, RESZIP, BENZIP), each cut or
 // blank-filled to its width. Built into `record`, whose room is reused.
-void OUTRECORD(std::string& record, std::string_view reszip, std::string_view benzip);
+void fill_out_record(std::string& record, std::string_view reszip, std::string_view benzip);
 
 // The text line from the person in G: CNAME2, SS, birth state, BDATE, death
 // state, DDATE, age in 2, residence zip, benefit zip, one blank between each.
 // The zips are used whole. Built into `line`, whose room is reused.
-void TEXTLINE(std::string& line, std::string_view reszip, std::string_view benzip);
+void text_line(std::string& line, std::string_view reszip, std::string_view benzip);
 
 // Appends the person's records to the output tables that are open for this
 // run (by ASCIIMAKE, DBFKEEP and ASCIIWITH); the work table stays current.
-void ADDOUTRECS(std::string_view reszip, std::string_view benzip);
+void add_out_records(std::string_view reszip, std::string_view benzip);

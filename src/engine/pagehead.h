@@ -5,7 +5,7 @@
 // "SS Death Index - VOR CD Rom - Page: " + G.PGCTR in 4 columns, blanks, then
 // "FILE: " + G.FILETOUSE without trailing blanks; the blanks make the line
 // `width` long (none when the texts alone are as long or longer).
-std::string TITLELINE(int width);
+std::string title_line(int width);
 
 // "- " repeated `count` times.
-std::string RULER(int count);
+std::string ruler_text(int count);

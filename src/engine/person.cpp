@@ -62,18 +62,18 @@ void ss_into(std::string& out, std::string_view line) {
 
 }  // namespace
 
-NameParts NAMEPARTS(std::string_view line) {
+NameParts name_parts(std::string_view line) {
     NameViews views = name_views(line);
     return {std::string(views.lname), std::string(views.fname)};
 }
 
-std::string DATETEXT(std::string_view line) {
+std::string date_text(std::string_view line) {
     std::string date;
     date_into(date, line);
     return date;
 }
 
-std::string SSTEXT(std::string_view line) {
+std::string ss_text(std::string_view line) {
     std::string ss;
     ss_into(ss, line);
     return ss;
@@ -108,36 +108,36 @@ void make_name(std::string& name, std::string_view lname, std::string_view sep,
 
 }  // namespace
 
-std::string PADNAME(std::string_view text, size_t width) {
+std::string pad_name(std::string_view text, size_t width) {
     std::string name;
     make_name(name, text, "", "", width);
     return name;
 }
 
-bool SURNAMEPASSES(std::string_view filter, std::string_view lname) {
+bool surname_passes(std::string_view filter, std::string_view lname) {
     size_t end = filter.find_last_not_of(' ');
     filter = filter.substr(0, end == std::string_view::npos ? 0 : end + 1);
     if (filter.empty()) return true;
     return filter.size() >= lname.size() && filter.substr(0, lname.size()) == lname;
 }
 
-void READPERSON(size_t name_width) {
+void read_person(size_t name_width) {
     // Every field is built in place: the strings of G keep their room from
     // one person to the next.
-    NameViews name = name_views(WORKLINE());
+    NameViews name = name_views(work_line());
     G.LNAME.assign(name.lname);
     G.FNAME.assign(name.fname);
     make_name(G.CNAME, G.LNAME, ", ", G.FNAME, name_width);
     make_name(G.CNAME2, G.LNAME, " ", G.FNAME, name_width);
-    WORKSKIP(2);
-    date_into(G.BDATE, WORKLINE());
-    WORKSKIP(1);
-    G.BPLAC.assign(STATECODE(WORKLINE()));
-    WORKSKIP(2);
-    date_into(G.DDATE, WORKLINE());
-    WORKSKIP(1);
-    G.DPLAC.assign(STATECODE(WORKLINE()));
-    WORKSKIP(1);
-    ss_into(G.SS, WORKLINE());
-    WORKSKIP(1);
+    work_skip(2);
+    date_into(G.BDATE, work_line());
+    work_skip(1);
+    G.BPLAC.assign(state_code(work_line()));
+    work_skip(2);
+    date_into(G.DDATE, work_line());
+    work_skip(1);
+    G.DPLAC.assign(state_code(work_line()));
+    work_skip(1);
+    ss_into(G.SS, work_line());
+    work_skip(1);
 }

@@ -24,42 +24,42 @@ std::string first5(const std::string& entry) {
 // entries of the split lists, or the last zips of each kind of the marked list.
 void add_output_records(NoteStyle style) {
     if (style == NoteStyle::Split)
-        ADDOUTRECS(first5(NOTEENTRY(G.NOTEA, 1)), first5(NOTEENTRY(G.NOTEB, 1)));
-    else ADDOUTRECS(G.RZIP1, G.BZIP1);
+        add_out_records(first5(note_entry(G.NOTEA, 1)), first5(note_entry(G.NOTEB, 1)));
+    else add_out_records(G.RZIP1, G.BZIP1);
 }
 
 }  // namespace
 
-void FINDINDI() {
-    WORKTOP();
-    while (WORKLINE().find("INDI") == std::string_view::npos) {
-        WORKSKIP(1);
+void find_indi() {
+    work_top();
+    while (work_line().find("INDI") == std::string_view::npos) {
+        work_skip(1);
         MRTABORT();  // ends the program once past the last record
-        if (WORKEOF()) return;
+        if (work_eof()) return;
     }
-    WORKSKIP(1);
+    work_skip(1);
 }
 
-void KEYTEST() {
+void key_test() {
     flush_soon();  // keeps a real terminal's screen current during long loops
     if (key_waiting()) read_key_nowait();
 }
 
-bool LOOPGOESON() { return !WORKEOF() && last_key() != ESC; }
+bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 
-void RECORDLOOP(const PersonLayout& layout) {
-    while (LOOPGOESON()) {
-        std::string_view line = WORKLINE();
+void record_loop(const PersonLayout& layout) {
+    while (loop_goes_on()) {
+        std::string_view line = work_line();
         if (is_level0(line)) {
             if (line.substr(2, 4) == "TRLR") return;
-            WORKSKIP(1);
-            KEYTEST();
+            work_skip(1);
+            key_test();
             continue;
         }
         G.NAMECTR = layout.namectr;
-        READPERSON(layout.name_width);
-        SCANNOTES(layout.notes, layout.count, layout.wide_blanks);
-        G.PRINTIT = SURNAMEPASSES(G.SURNAME, G.LNAME);
+        read_person(layout.name_width);
+        scan_notes(layout.notes, layout.count, layout.wide_blanks);
+        G.PRINTIT = surname_passes(G.SURNAME, G.LNAME);
         if (G.PRINTIT) {
             layout.page_check();
             GETAGE(G.BDATE, G.DDATE);
@@ -67,6 +67,6 @@ void RECORDLOOP(const PersonLayout& layout) {
             layout.lines();
         }
         CALCDONE();
-        KEYTEST();
+        key_test();
     }
 }

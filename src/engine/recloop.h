@@ -21,15 +21,15 @@ struct PersonLayout {
 // From the first record of the work table, steps until a line containing
 // "INDI" (calling MRTABORT after each step, which ends the program past the
 // last record), then one line further: onto the first person's name line.
-void FINDINDI();
+void find_indi();
 
 // Between records: when a key is waiting, reads it (hot keys do not act);
 // it becomes the last key read.
-void KEYTEST();
+void key_test();
 
 // True while the loop goes on: the cursor is not past the last record and
 // the last key read is not Esc.
-bool LOOPGOESON();
+bool loop_goes_on();
 
 // Runs the loop from the cursor (the line after the first INDI line).
-void RECORDLOOP(const PersonLayout& layout);
+void record_loop(const PersonLayout& layout);

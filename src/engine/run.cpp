@@ -38,7 +38,7 @@ void cancel_run() {
 // "Quit" (TYPE132 then keeps its value).
 bool ask_width() {
     G.OLDTYPE132 = G.TYPE132;
-    std::vector<Prompt> prompts = WIDTHBOX();
+    std::vector<Prompt> prompts = width_box();
     PUNCHON();
     int choice = menu_to(prompts, G.TYPE132);
     PUNCHOFF();
@@ -53,8 +53,8 @@ bool ask_width() {
 // Waits at the "Printer not ready" box until the printer is ready (true) or
 // the user presses Esc (false).
 bool printer_check() {
-    while (!PRINTER_READY()) {
-        NOTREADYBOX();
+    while (!printer_ready()) {
+        not_ready_box();
         cursor_show(false);
         int key = wait_key();
         cursor_show(true);
@@ -68,7 +68,7 @@ bool ask_pause() {
     G.STOPLETTER = " ";
     G.STOPPER = 1;
     G.LINECK = true;
-    std::vector<Prompt> prompts = PAUSEBOX();
+    std::vector<Prompt> prompts = pause_box();
     PUNCHON();
     int choice = menu_to(prompts, G.STOPPER);
     PUNCHOFF();
@@ -104,9 +104,9 @@ void fill_work_table() {
     const std::string source = resolve_path(G.READTHIS);
     if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
     g_counting = G.ZIPACTIVE ? nullptr : lines_count_start(source);  // while the tables are made
-    WORKBOX("    Creating work file.    ");
+    work_box("    Creating work file.    ");
     CREATEIT();
-    CLOSETABLES();
+    close_tables();
     put_text(12, 36, "    Filling work file.    ");
     flush_screen();
     set_color(G.OLDCOLOR);
@@ -114,7 +114,7 @@ void fill_work_table() {
     if (G.ZIPACTIVE) {
         lines_import(work, source);
         G.TOTLINES = tbl_count(work);
-        CLOSETABLES();
+        close_tables();
         return;
     }
     delete g_load_feed;
@@ -162,20 +162,20 @@ PrinterSetup printer_setup() {
 
 void start_printer() {
     PrinterSetup setup = printer_setup();
-    PRINTER_ON();
-    REPORT_LINE(setup.bytes);
-    SET_MARGIN(setup.margin);
+    printer_on();
+    report_line(setup.bytes);
+    set_margin(setup.margin);
 }
 
 }  // namespace
 
-void CLOSETABLES() {
+void close_tables() {
     end_load();
     tbl_close_all();
     G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
 }
 
-void DELETEWORK() {
+void delete_work() {
     for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) delete_file(name);
 }
 
@@ -192,13 +192,13 @@ void MRT4() {
 
     fill_work_table();
     unbind_hotkey(F8);  // the zip switch is fixed from here on
-    if (G.ZIPACTIVE && ZIPUPDATE()) return;
+    if (G.ZIPACTIVE && zip_update()) return;
 
-    ABORTLINE();
+    abort_line();
     set_color(G.OLDCOLOR);
     if (G.PRINTTYPE != 1) {
-        PROGRESSBOX();
-        SCREEN_COPY_OFF();
+        progress_box();
+        screen_copy_off();
     }
     open_run_tables();
     reset_keys();
@@ -212,27 +212,27 @@ void MRT4() {
     case 4: return MRT5();
     default: break;
     }
-    MRT1();
+    single_loop();
     ENDPRINT();
 }
 
 void MRTABORT() {
-    if (!WORKEOF()) return;
+    if (!work_eof()) return;
     PROC_SCOPE("MRTABORT");
-    PRINTER_OFF();
-    SCREEN_COPY_ON();
-    NOINDISCREEN();
-    CLOSETABLES();
-    DELETEWORK();
-    PROGRAM_END(1);
+    printer_off();
+    screen_copy_on();
+    no_indi_screen();
+    close_tables();
+    delete_work();
+    program_end(1);
 }
 
 void CALCDONE() {
     if (G.PRINTTYPE == 1) return;
     // Share of the work table passed, to the nearest whole per cent.
-    long share = (WORKRECNO() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
-    put_text(8, 41, NUMTEXT_FAST(share, 3).view());
+    long share = (work_recno() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
+    put_text(8, 41, num_text_fast(share, 3).view());
     ++G.PROCREC;
-    put_text(9, 40, NUMTEXT_FAST(G.PROCREC, 4).view());
+    put_text(9, 40, num_text_fast(G.PROCREC, 4).view());
     flush_soon();
 }

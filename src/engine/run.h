@@ -11,7 +11,7 @@ void MRTABORT();
 void CALCDONE();
 
 // Closes every open table and forgets the run's table handles.
-void CLOSETABLES();
+void close_tables();
 // Deletes the run's work tables MRT.DBF, MRT2.DBF, ASCTEMP.DBF and MRTDBF.DBF
 // (those that exist).
-void DELETEWORK();
+void delete_work();

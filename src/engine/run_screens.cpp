@@ -29,7 +29,7 @@ std::vector<Prompt> prompts(const std::vector<BoxText>& texts) {
 
 }  // namespace
 
-std::vector<Prompt> WIDTHBOX() {
+std::vector<Prompt> width_box() {
     set_color("+W/GR");
     framed_box(1, 5, 28, 14, 52,
                {{6, 30, " Is your printer set  "},
@@ -40,7 +40,7 @@ std::vector<Prompt> WIDTHBOX() {
                     {11, 32, "      Quit       "}});
 }
 
-std::vector<Prompt> PAUSEBOX() {
+std::vector<Prompt> pause_box() {
     set_color("+w/br+");
     framed_box(1, 5, 28, 14, 52,
                {{6, 30, "  Pause after each    "},
@@ -51,7 +51,7 @@ std::vector<Prompt> PAUSEBOX() {
                     {11, 32, "      Quit       "}});
 }
 
-void NOTREADYBOX() {
+void not_ready_box() {
     set_color("+w/r");
     framed_box(1, 5, 28, 13, 52,
                {{7, 30, " Printer not ready... "},
@@ -60,14 +60,14 @@ void NOTREADYBOX() {
                 {11, 30, " Press ESC to cancel  "}});
 }
 
-void WORKBOX(const std::string& first) {
+void work_box(const std::string& first) {
     set_color("+w/g");
     framed_box(2, 10, 35, 16, 63,
                {{13, 36, "  Large files take longer  "}, {14, 36, "    One moment please.     "}});
     put_text(12, 36, first);
 }
 
-void PROGRESSBOX() {
+void progress_box() {
     framed_box(1, 5, 28, 13, 52,
                {{7, 30, " Processing...     "},
                 {8, 30, " Complete      %"},
@@ -75,12 +75,12 @@ void PROGRESSBOX() {
                 {11, 30, " Press ESC to cancel"}});
 }
 
-void ABORTLINE() {
+void abort_line() {
     put_text(24, 4, std::string(74, char(0xCD)));  // CP437 double horizontal bar
     put_text(24, 39, "< Press ESC to abort >");
 }
 
-void NOINDISCREEN() {
+void no_indi_screen() {
     static const char* const lines[] = {
         "Problem reading the source file.",
         "Can not locate an \"INDI\" line to begin processing.",

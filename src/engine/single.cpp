@@ -53,17 +53,17 @@ const SingleWidth& width_of(int type132) { return type132 == 1 ? WIDTH132 : WIDT
 void print_header(const SingleWidth& w) {
     if (G.PRINTTYPE <= 3) return;
     PROC_SCOPE(&w == &WIDTH132 ? "HDR132" : "HDR");
-    REPORT_LINE(TITLELINE(w.title));
-    REPORT_LINE("");
-    REPORT_LINE(RULER(w.ruler));
-    REPORT_LINE(w.heading);
-    REPORT_LINE(RULER(w.ruler));
+    report_line(title_line(w.title));
+    report_line("");
+    report_line(ruler_text(w.ruler));
+    report_line(w.heading);
+    report_line(ruler_text(w.ruler));
     G.LINECTR = 5;
     G.PGCTR += 1;
 }
 
 void new_page() {
-    if (G.PRINTTYPE == 5) FORM_FEED_STEP();
+    if (G.PRINTTYPE == 5) form_feed_step();
     if (G.TYPE132 == 1) HDR132();
     else HDR();
 }
@@ -91,11 +91,11 @@ void main_line_into(LineText& line, int type132) {
     line.put(") ");
     line.put(G.DDATE);
     line.put(" (");
-    line.put(NUMTEXT_FAST(G.AGELSTBD, 2).view());
+    line.put(num_text_fast(G.AGELSTBD, 2).view());
     line.put(") ");
-    line.put(std::string_view(NOTEENTRY(G.NOTEA, 1)).substr(0, w.entry));
+    line.put(std::string_view(note_entry(G.NOTEA, 1)).substr(0, w.entry));
     line.put("   ");
-    line.put(std::string_view(NOTEENTRY(G.NOTEB, 1)).substr(0, w.entry));
+    line.put(std::string_view(note_entry(G.NOTEB, 1)).substr(0, w.entry));
 }
 
 void cont_line_into(LineText& line, int type132, std::string_view residence,
@@ -110,18 +110,19 @@ void cont_line_into(LineText& line, int type132, std::string_view residence,
 
 void person_lines() {
     if (G.PRINTTYPE == 1) {
-        LISTSTEP();
+        list_step();
         return;
     }
     static const std::string no_residence(37, ' ');
     LineText line;
     main_line_into(line, G.TYPE132);
-    REPORT_LINE(line.view());
+    report_line(line.view());
     G.LINECTR += 1;
-    for (size_t x = 2; !ISBLANK(NOTEENTRY(G.NOTEA, x)) || !ISBLANK(NOTEENTRY(G.NOTEB, x)); ++x) {
-        const std::string& a = NOTEENTRY(G.NOTEA, x);
-        cont_line_into(line, G.TYPE132, ISBLANK(a) ? no_residence : a, NOTEENTRY(G.NOTEB, x));
-        REPORT_LINE(line.view());
+    for (size_t x = 2;
+         !is_all_blank(note_entry(G.NOTEA, x)) || !is_all_blank(note_entry(G.NOTEB, x)); ++x) {
+        const std::string& a = note_entry(G.NOTEA, x);
+        cont_line_into(line, G.TYPE132, is_all_blank(a) ? no_residence : a, note_entry(G.NOTEB, x));
+        report_line(line.view());
         G.LINECTR += 1;
         if (G.LINECTR > 60) new_page();
     }
@@ -135,24 +136,24 @@ const PersonLayout SINGLE_LAYOUT = {30, NoteStyle::Split, NoteCount::Localities,
 void HDR132() { print_header(WIDTH132); }
 void HDR() { print_header(WIDTH160); }
 
-std::string SINGLEMAIN(int type132) {
+std::string single_main(int type132) {
     LineText line;
     main_line_into(line, type132);
     return std::string(line.view());
 }
 
-std::string SINGLECONT(int type132, std::string_view residence, std::string_view benefit) {
+std::string single_cont(int type132, std::string_view residence, std::string_view benefit) {
     LineText line;
     cont_line_into(line, type132, residence, benefit);
     return std::string(line.view());
 }
 
-void MRT1() {
+void single_loop() {
     PROC_SCOPE("MRT4");
     if (G.TYPE132 == 1) HDR132();
     else HDR();
     G.PRTLINE = 5;
-    FINDINDI();
-    RECORDLOOP(SINGLE_LAYOUT);
-    if (ENDLISTINGDUE()) ENDLISTING();
+    find_indi();
+    record_loop(SINGLE_LAYOUT);
+    if (end_listing_due()) end_listing();
 }

@@ -11,13 +11,13 @@ void HDR132();
 void HDR();
 
 // The main line of the person in G at the width TYPE132 (1 = 132, 2 = 160).
-std::string SINGLEMAIN(int type132);
+std::string single_main(int type132);
 // A continuation line with a residence and a benefit entry.
-std::string SINGLECONT(int type132, std::string_view residence, std::string_view benefit);
+std::string single_cont(int type132, std::string_view residence, std::string_view benefit);
 
 // The record loop of paths 1 and 5, from the opened work table (cursor on
 // record 1, printer set up on path 5): prints the first page header (path 5),
 // sets the listing row to 5, finds the first INDI line, reads every person,
 // and shows the "End of Listing" message when it is still due. The caller
 // then ends the run with ENDPRINT.
-void MRT1();
+void single_loop();

@@ -222,7 +222,7 @@ PlaceMemo& place_memo() {
 
 }  // namespace
 
-std::string_view STATECODE(std::string_view line) {
+std::string_view state_code(std::string_view line) {
     line = trim_right(line);
     if (line.size() >= PlaceMemo::TEXT) return code_of(line);
     PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
@@ -234,4 +234,4 @@ std::string_view STATECODE(std::string_view line) {
     return slot.code;
 }
 
-std::string STATELOOK(std::string_view line) { return std::string(STATECODE(line)); }
+std::string STATELOOK(std::string_view line) { return std::string(state_code(line)); }

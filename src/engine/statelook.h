@@ -7,4 +7,4 @@
 // line (case counts); two blanks when none does.
 std::string STATELOOK(std::string_view line);
 // The same code without a copy (a view of the table's text).
-std::string_view STATECODE(std::string_view line);
+std::string_view state_code(std::string_view line);

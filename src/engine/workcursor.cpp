@@ -2,4 +2,4 @@
 
 #include "platform/table.h"
 
-void WORKTOP() { tbl_top(G.WORKTABLE); }
+void work_top() { tbl_top(G.WORKTABLE); }

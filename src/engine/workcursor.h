@@ -11,12 +11,12 @@
 constexpr int LINE_WIDTH = 60;
 
 // The current line (field LINER); 60 blanks once the cursor is past the end.
-inline std::string_view WORKLINE() { return tbl_view_first(G.WORKTABLE); }
+inline std::string_view work_line() { return tbl_view_first(G.WORKTABLE); }
 // Moves the cursor forward by n records (never past the end).
-inline void WORKSKIP(long n = 1) { tbl_skip_inline(G.WORKTABLE, n); }
+inline void work_skip(long n = 1) { tbl_skip_inline(G.WORKTABLE, n); }
 // True once the cursor stands past the last record.
-inline bool WORKEOF() { return tbl_eof_inline(G.WORKTABLE); }
+inline bool work_eof() { return tbl_eof_inline(G.WORKTABLE); }
 // Record number of the cursor, counted from 1 (number of records + 1 past the end).
-inline long WORKRECNO() { return tbl_recno_inline(G.WORKTABLE); }
+inline long work_recno() { return tbl_recno_inline(G.WORKTABLE); }
 // Moves the cursor to the first record.
-void WORKTOP();
+void work_top();

@@ -25,7 +25,7 @@ void ask_retry(const std::string& text) {
     for (;;) {
         int k = wait_key_plain();
         if (k == 'Y' || k == 'y') break;
-        if (k == 'N' || k == 'n') PROGRAM_END(1);
+        if (k == 'N' || k == 'n') program_end(1);
     }
     restore_rect(row0);
 }
@@ -40,21 +40,21 @@ std::string failure_message(const std::string& text) {
     return std::string("Proc ") + name + " line " + std::to_string(line) + ", " + text;
 }
 
-void FAIL_OPEN(const std::string& file, int err) {
+void fail_open(const std::string& file, int err) {
     ask_retry("Open error " + file + " (" + std::to_string(err) + ")");
 }
 
-void FAIL_PRINTER() { ask_retry("Print error, printer not ready"); }
+void fail_printer() { ask_retry("Print error, printer not ready"); }
 
-void FAIL_ON_HELPER_THREAD() { t_helper = true; }
+void fail_on_helper_thread() { t_helper = true; }
 
-void(FAIL)(const std::string& text) {
+void fail_fatal(const std::string& text) {
     if (t_helper) throw HelperFailure{text};
     show(text);
-    PROGRAM_END(1);
+    program_end(1);
 }
 
-void PROGRAM_END(int status) {
+void program_end(int status) {
     if (!terminal_active()) throw ProgramEnded{status};
     flush_screen();
     terminal_end();

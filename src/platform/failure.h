@@ -26,22 +26,20 @@ struct ProcScope {
 #define PROC_SCOPE(name) ProcScope PROC_SCOPE_CAT(proc_scope_, __LINE__)(name, __LINE__)
 
 // A file could not be opened or created: "Open error <file> (<errno>)". Returns to retry.
-void FAIL_OPEN(const std::string& file, int err);
+void fail_open(const std::string& file, int err);
 // The printer does not take output: "Print error, printer not ready". Returns to retry.
-void FAIL_PRINTER();
+void fail_printer();
 // Any other failure (read, write, not a table, ...): ends the program.
-// (The name stands in parentheses so that the header also compiles after
-// gtest, whose FAIL() macro is function-like; a test calls it as (FAIL)(...).)
-[[noreturn]] void(FAIL)(const std::string& text);
+[[noreturn]] void fail_fatal(const std::string& text);
 
 // A helper thread that works for the program's thread must not report on
-// the screen: after FAIL_ON_HELPER_THREAD, FAIL, FAIL_OPEN and FAIL_PRINTER
+// the screen: after fail_on_helper_thread, fail_fatal, fail_open and fail_printer
 // on the calling thread throw HelperFailure with the error text instead, and
-// the program's thread reports it later with FAIL.
+// the program's thread reports it later with fail_fatal.
 struct HelperFailure {
     std::string text;
 };
-void FAIL_ON_HELPER_THREAD();
+void fail_on_helper_thread();
 
 // The first line of the message for an error text, as row 0 shows it.
 std::string failure_message(const std::string& text);
@@ -52,4 +50,4 @@ std::string failure_message(const std::string& text);
 struct ProgramEnded {
     int status;
 };
-[[noreturn]] void PROGRAM_END(int status);
+[[noreturn]] void program_end(int status);

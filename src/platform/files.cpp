@@ -186,7 +186,7 @@ void rename_file(const std::string& from, const std::string& to) {
     if (::stat(target.c_str(), &old_target) == 0 && S_ISREG(old_target.st_mode))
         ::chmod(source.c_str(), old_target.st_mode & 07777);
     if (std::rename(source.c_str(), target.c_str()) != 0)
-        FAIL("Rename error " + from + " (" + std::to_string(errno) + ")");
+        fail_fatal("Rename error " + from + " (" + std::to_string(errno) + ")");
 }
 
 void FileCloser::operator()(std::FILE* f) const {
@@ -207,7 +207,7 @@ FileHandle open_file(const std::string& path, FileMode mode) {
             std::setvbuf(f, nullptr, _IOFBF, 1 << 16);
             return FileHandle(f);
         }
-        FAIL_OPEN(path, errno);
+        fail_open(path, errno);
     }
 }
 
@@ -220,5 +220,5 @@ void close_file(FileHandle& file, const std::string& path) {
         bad = true;
         err = errno;
     }
-    if (bad) FAIL("Write error " + path + " (" + std::to_string(err) + ")");
+    if (bad) fail_fatal("Write error " + path + " (" + std::to_string(err) + ")");
 }

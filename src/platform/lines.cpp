@@ -332,7 +332,7 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
     job->feed = feed;
     tbl_feed_from(t, feed);
     job->thread = quiet_thread([job] {
-        FAIL_ON_HELPER_THREAD();
+        fail_on_helper_thread();
         try {
             job->added = import_from(job->table, job->fd, job->path, &job->stop);
             tbl_feed_end(job->table, "");
@@ -356,7 +356,7 @@ long lines_import_finish(LinesImportBehind* job, bool stop) {
         reported = job->feed->failure_reported;
     }
     delete job;
-    if (!failure.empty() && !reported) FAIL(failure);
+    if (!failure.empty() && !reported) fail_fatal(failure);
     return added;
 }
 

@@ -200,7 +200,7 @@ struct LinesCountBehind {
 LinesCountBehind* lines_count_start(const std::string& text_path) {
     auto* job = new LinesCountBehind{std::make_shared<CountResult>()};
     quiet_thread([result = job->result, text_path] {
-        FAIL_ON_HELPER_THREAD();
+        fail_on_helper_thread();
         long lines = -1;  // the program's thread meets a failure itself
         try {
             lines = lines_count(text_path);

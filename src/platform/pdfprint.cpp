@@ -28,7 +28,7 @@ void eject(PdfStream& s, std::vector<PdfSheet>& done) {
 }
 
 void print_char(PdfStream& s, unsigned char byte, std::vector<PdfSheet>& done) {
-    double advance = PDF_PITCH(s.elite, s.condensed);
+    double advance = pdf_pitch(s.elite, s.condensed);
     // A full print line is printed and the head moves to the next line, as
     // the printer does with a line that is longer than its carriage.
     if (s.x + advance > PDF_PRINT_WIDTH + 0.01) {
@@ -66,12 +66,12 @@ void set_pitch(PdfStream& s, bool elite, bool condensed) {
 
 }  // namespace
 
-double PDF_PITCH(bool elite, bool condensed) {
+double pdf_pitch(bool elite, bool condensed) {
     if (condensed) return elite ? 72.0 / 20 : 72.0 * 7 / 120;
     return elite ? 72.0 / 12 : 72.0 / 10;
 }
 
-void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfSheet>& done) {
+void pdf_interpret(PdfStream& s, const char* bytes, size_t n, std::vector<PdfSheet>& done) {
     for (size_t i = 0; i < n; ++i) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         if (s.escape == 2) {  // ESC ! n: master select
@@ -104,7 +104,7 @@ void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfShe
     }
 }
 
-void PDF_FLUSH(PdfStream& s, std::vector<PdfSheet>& done) {
+void pdf_flush(PdfStream& s, std::vector<PdfSheet>& done) {
     if (!s.sheet.runs.empty()) eject(s, done);
 }
 
@@ -230,14 +230,14 @@ int close_pdf(PdfJob* job) {
 
 }  // namespace
 
-bool PDF_TARGET(const std::string& target) {
+bool pdf_target(const std::string& target) {
     if (target.size() < 4) return false;
     std::string end = target.substr(target.size() - 4);
     for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return end == ".pdf";
 }
 
-bool PDF_READY(const std::string& final_path) {
+bool pdf_ready(const std::string& final_path) {
     if (!cairo_lib()) return false;  // no library to draw the pages with
     struct stat st;
     if (::stat(final_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
@@ -246,8 +246,8 @@ bool PDF_READY(const std::string& final_path) {
            ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-PdfJob* PDF_BEGIN(const std::string& final_path) {
-    if (!cairo_lib()) FAIL("PDF printing needs the library libcairo.so.2");
+PdfJob* pdf_begin(const std::string& final_path) {
+    if (!cairo_lib()) fail_fatal("PDF printing needs the library libcairo.so.2");
     PdfJob* job = new PdfJob;
     job->final_path = final_path;
     for (;;) {
@@ -260,7 +260,7 @@ PdfJob* PDF_BEGIN(const std::string& final_path) {
         }
         int err = errno;
         try {
-            FAIL_OPEN(final_path, err);
+            fail_open(final_path, err);
         } catch (...) {
             delete job;
             throw;
@@ -277,13 +277,13 @@ PdfJob* PDF_BEGIN(const std::string& final_path) {
     return job;
 }
 
-void PDF_FEED(PdfJob* job, const char* bytes, size_t n) {
-    PDF_INTERPRET(job->stream, bytes, n, job->done);
+void pdf_feed(PdfJob* job, const char* bytes, size_t n) {
+    pdf_interpret(job->stream, bytes, n, job->done);
     draw_done(job);
 }
 
-void PDF_END(PdfJob* job) {
-    PDF_FLUSH(job->stream, job->done);
+void pdf_end(PdfJob* job) {
+    pdf_flush(job->stream, job->done);
     draw_done(job);
     if (job->pages == 0) draw_sheet(job, PdfSheet{});
     int err = close_pdf(job);
@@ -299,12 +299,12 @@ void PDF_END(PdfJob* job) {
     if (err != 0) {
         ::unlink(temp.c_str());
         untrack_unfinished(temp);
-        FAIL("write error " + final_path + " (" + std::to_string(err) + ")");
+        fail_fatal("write error " + final_path + " (" + std::to_string(err) + ")");
     }
     while (::rename(temp.c_str(), final_path.c_str()) != 0) {
         int rename_err = errno;
         try {
-            FAIL_OPEN(final_path, rename_err);
+            fail_open(final_path, rename_err);
         } catch (...) {
             ::unlink(temp.c_str());
             untrack_unfinished(temp);

@@ -26,7 +26,7 @@ constexpr int PDF_SHEET_LINES = 65;      // lines 0..64 fit below the top of for
 
 // Width of one character in points for ESC ! n bits 0 (elite) and 2 (condensed):
 // pica 10, elite 12, condensed 17.14, condensed elite 20 characters per inch.
-double PDF_PITCH(bool elite, bool condensed);
+double pdf_pitch(bool elite, bool condensed);
 
 // One stretch of text on one line in one pitch, leading and trailing blanks
 // left out. x is measured from the left edge of the print line.
@@ -57,24 +57,24 @@ struct PdfStream {
 // Takes the next bytes of the stream; every sheet that leaves the printer (at a
 // form feed, or when the text runs past the bottom of the paper) is appended
 // to `done`.
-void PDF_INTERPRET(PdfStream& s, const char* bytes, size_t n, std::vector<PdfSheet>& done);
+void pdf_interpret(PdfStream& s, const char* bytes, size_t n, std::vector<PdfSheet>& done);
 // End of the stream: the sheet under the print head leaves the printer when
 // anything is printed on it (a printer ejects no sheet without a form feed,
 // so a final form feed leaves no blank page behind).
-void PDF_FLUSH(PdfStream& s, std::vector<PdfSheet>& done);
+void pdf_flush(PdfStream& s, std::vector<PdfSheet>& done);
 
 // A printer target that names a PDF file: it ends in ".pdf", any letter case.
-bool PDF_TARGET(const std::string& target);
+bool pdf_target(const std::string& target);
 // A PDF target is ready when its folder exists and takes new files.
-bool PDF_READY(const std::string& final_path);
+bool pdf_ready(const std::string& final_path);
 
-// One printout into one PDF file. PDF_BEGIN opens the temporary file (an open
-// failure goes to the error routine, which may retry); PDF_FEED takes bytes;
-// PDF_END renders the last sheet, closes the PDF and renames it over
+// One printout into one PDF file. pdf_begin opens the temporary file (an open
+// failure goes to the error routine, which may retry); pdf_feed takes bytes;
+// pdf_end renders the last sheet, closes the PDF and renames it over
 // final_path, then frees the job. A printout without any text (nothing but a
 // form feed, as when a run is cancelled before it printed) writes no file, so
 // an earlier report of the same name is kept.
 struct PdfJob;
-PdfJob* PDF_BEGIN(const std::string& final_path);
-void PDF_FEED(PdfJob* job, const char* bytes, size_t n);
-void PDF_END(PdfJob* job);
+PdfJob* pdf_begin(const std::string& final_path);
+void pdf_feed(PdfJob* job, const char* bytes, size_t n);
+void pdf_end(PdfJob* job);

@@ -44,7 +44,7 @@ size_t flush_size();
 
 TargetKind kind_of(const std::string& target) {
     if (!target.empty() && target[0] == '|') return TargetKind::Command;
-    return PDF_TARGET(target) ? TargetKind::Pdf : TargetKind::Path;
+    return pdf_target(target) ? TargetKind::Pdf : TargetKind::Path;
 }
 
 bool is_device_path(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
@@ -98,10 +98,10 @@ bool start_command(const std::string& command, Device& dev) {
 
 // Opens the printer target; asks Retry until it opens.
 void device_open(Device& dev) {
-    const std::string target = PRINTER_TARGET();
+    const std::string target = printer_target();
     dev.kind = kind_of(target);
     if (dev.kind == TargetKind::Pdf) {
-        dev.pdf = PDF_BEGIN(target);
+        dev.pdf = pdf_begin(target);
         return;
     }
     for (;;) {
@@ -115,7 +115,7 @@ void device_open(Device& dev) {
                 return;
             }
         }
-        FAIL_PRINTER();
+        fail_printer();
     }
 }
 
@@ -123,7 +123,7 @@ void device_close(Device& dev) {
     if (dev.pdf) {
         PdfJob* job = dev.pdf;
         dev.pdf = nullptr;
-        PDF_END(job);
+        pdf_end(job);
     }
     if (dev.fd >= 0) close(dev.fd);
     dev.fd = -1;
@@ -159,7 +159,7 @@ ssize_t write_no_sigpipe(int fd, const char* data, size_t size) {
 // with the bytes not yet written.
 void device_write(Device& dev, const char* data, size_t size) {
     if (dev.pdf) {
-        PDF_FEED(dev.pdf, data, size);
+        pdf_feed(dev.pdf, data, size);
         return;
     }
     while (size > 0) {
@@ -172,7 +172,7 @@ void device_write(Device& dev, const char* data, size_t size) {
         }
         if (written < 0 && errno == EINTR) continue;
         device_close(dev);
-        FAIL_PRINTER();
+        fail_printer();
     }
 }
 
@@ -285,23 +285,23 @@ void console_copy(std::string_view text) {
 }
 
 void printer_copy(std::string_view text) {
-    if (g_printer_on) PRINTER_SEND(text);
+    if (g_printer_on) printer_send(text);
 }
 
 }  // namespace
 
-std::string PRINTER_TARGET() {
+std::string printer_target() {
     const char* env = std::getenv("MRT_PRINTER");
     if (env == nullptr || *env == '\0') return "/dev/lp0";
     return env;
 }
 
-bool PRINTER_READY() {
-    const std::string target = PRINTER_TARGET();
+bool printer_ready() {
+    const std::string target = printer_target();
     if (kind_of(target) == TargetKind::Command) {
         return target.size() > 1 && access("/bin/sh", X_OK) == 0;
     }
-    if (kind_of(target) == TargetKind::Pdf) return PDF_READY(target);
+    if (kind_of(target) == TargetKind::Pdf) return pdf_ready(target);
     struct stat st {};
     if (stat(target.c_str(), &st) != 0) {
         if (is_device_path(target)) return false;
@@ -317,38 +317,38 @@ bool PRINTER_READY() {
     return true;
 }
 
-void PRINTER_ON() {
+void printer_on() {
     if (g_printer_on) return;
     if (g_device.fd < 0 && !g_device.pdf) device_open(g_device);
     g_printer_on = true;
 }
 
-void PRINTER_OFF() {
+void printer_off() {
     if (!g_printer_on) return;
-    PRINTER_FLUSH();
+    printer_flush();
     finish_behind();
     device_close(g_device);
     g_printer_on = false;
 }
 
-bool PRINTER_IS_ON() { return g_printer_on; }
+bool printer_is_on() { return g_printer_on; }
 
-void SCREEN_COPY_ON() { g_screen_copy = true; }
-void SCREEN_COPY_OFF() { g_screen_copy = false; }
-bool SCREEN_COPY_IS_ON() { return g_screen_copy; }
+void screen_copy_on() { g_screen_copy = true; }
+void screen_copy_off() { g_screen_copy = false; }
+bool screen_copy_is_on() { return g_screen_copy; }
 
-void SET_MARGIN(int blanks) {
+void set_margin(int blanks) {
     g_margin = blanks < 0 ? 0 : blanks;
     g_line_start.assign("\r\n").append(static_cast<size_t>(g_margin), ' ');
 }
-int MARGIN() { return g_margin; }
+int printer_margin() { return g_margin; }
 
-void REPORT_LINE(std::string_view text) {
+void report_line(std::string_view text) {
     if (!g_screen_copy) {
         // Printer only: the line goes straight into the printer buffer.
         if (!g_printer_on) return;
         g_buffer.append(g_line_start).append(text);
-        if (g_buffer.size() >= flush_size()) PRINTER_FLUSH();
+        if (g_buffer.size() >= flush_size()) printer_flush();
         return;
     }
     static std::string line;  // reused: one line at a time
@@ -360,11 +360,11 @@ void REPORT_LINE(std::string_view text) {
     console_copy(line);
 }
 
-void FORM_FEED_STEP() {
+void form_feed_step() {
     std::string step = "\f\r";
     step.append(static_cast<size_t>(g_margin), ' ');
     if (g_printer_on) {
-        PRINTER_SEND(step);
+        printer_send(step);
         return;
     }
     // Printer output is off: the page is still ejected on the printer.
@@ -374,12 +374,12 @@ void FORM_FEED_STEP() {
     device_close(once);
 }
 
-void PRINTER_SEND(std::string_view bytes) {
+void printer_send(std::string_view bytes) {
     g_buffer.append(bytes);
-    if (g_buffer.size() >= flush_size()) PRINTER_FLUSH();
+    if (g_buffer.size() >= flush_size()) printer_flush();
 }
 
-void PRINTER_FLUSH() {
+void printer_flush() {
     if (g_buffer.empty()) return;
     finish_behind();
     if (g_device.regular && g_device.fd >= 0 && !g_device.pdf) return write_behind();

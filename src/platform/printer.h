@@ -8,54 +8,54 @@
 //     off closes its input and waits for it to end;
 //   - unset or empty: /dev/lp0.
 //
-// Every byte for the printer goes through PRINTER_SEND, so a target that
+// Every byte for the printer goes through printer_send, so a target that
 // renders the stream instead of passing it on (a PDF file) can be added in
 // printer.cpp by one more target kind without touching the callers.
 //
-// Writes are buffered; a failing open or write goes to FAIL_PRINTER, and the
+// Writes are buffered; a failing open or write goes to fail_printer, and the
 // operation is tried again when the user answers Retry.
 #pragma once
 #include <string>
 #include <string_view>
 
 // The printer's target as the user set it (MRT_PRINTER, default /dev/lp0).
-std::string PRINTER_TARGET();
+std::string printer_target();
 
 // Ready test: a path that can be opened for writing without blocking (a
 // file that does not exist yet counts when its folder exists, except under
 // /dev/, where the device itself must exist), or a command that can be
 // started (/bin/sh can be run). Opens nothing that stays open.
-bool PRINTER_READY();
+bool printer_ready();
 
 // Printer output on and off. Switching on opens the device (or starts the
 // command); switching off flushes the buffer and closes it.
-void PRINTER_ON();
-void PRINTER_OFF();
-bool PRINTER_IS_ON();
+void printer_on();
+void printer_off();
+bool printer_is_on();
 
 // Screen copy of report output: while on, report lines also appear on the
 // screen at the cursor (the way a console shows them). On at program start.
-void SCREEN_COPY_ON();
-void SCREEN_COPY_OFF();
-bool SCREEN_COPY_IS_ON();
+void screen_copy_on();
+void screen_copy_off();
+bool screen_copy_is_on();
 
 // The left margin: blanks put in front of every report line.
-void SET_MARGIN(int blanks);
-int MARGIN();
+void set_margin(int blanks);
+int printer_margin();
 
 // One report line: CR LF, the margin blanks, then the text. The line is
 // closed by the line break of the next one. Goes to the printer while
 // printer output is on, and to the screen while the screen copy is on.
-void REPORT_LINE(std::string_view text);
+void report_line(std::string_view text);
 
 // The form feed step: FF CR and the margin blanks. Always goes to the
 // printer, also while printer output is off (the device is then opened
 // for this step alone).
-void FORM_FEED_STEP();
+void form_feed_step();
 
-// The one entry for printer bytes: buffered, sent to the device on PRINTER_OFF
+// The one entry for printer bytes: buffered, sent to the device on printer_off
 // or when the buffer is full. Printer output must be on.
-void PRINTER_SEND(std::string_view bytes);
+void printer_send(std::string_view bytes);
 
 // Sends the buffered bytes to the device now.
-void PRINTER_FLUSH();
+void printer_flush();

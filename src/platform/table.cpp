@@ -179,7 +179,7 @@ long wait_read_ahead(Table* t, int& err, bool& feed_failed, long* got = nullptr)
         text = t->feed_in->failure;
         t->feed_in->failure_reported = true;
     }
-    FAIL(text);
+    fail_fatal(text);
 }
 
 // A followed table whose filling has ended has at most the records it got.
@@ -333,7 +333,7 @@ char* record_ptr(Table* t, long r) {
 }
 
 void require_writable(const Table* t) {
-    if (!t->writable) FAIL("Table opened read-only " + t->path);
+    if (!t->writable) fail_fatal("Table opened read-only " + t->path);
 }
 
 void write_header_counts(Table* t) {
@@ -372,7 +372,7 @@ Table* open_table(const std::string& path, bool writable) {
     std::string problem = read_table_header(fd, size, path, hdr);
     if (!problem.empty()) {
         tio_close(fd);
-        FAIL("Not a table file " + path);
+        fail_fatal("Not a table file " + path);
     }
     auto* t = new Table;
     t->path = path;
@@ -392,7 +392,7 @@ Table* open_table(const std::string& path, bool writable) {
 
 int field_or_fail(const Table* t, std::string_view name) {
     int i = tbl_field_index(t, name);
-    if (i < 0) FAIL("Field not found " + std::string(name) + " in " + t->path);
+    if (i < 0) fail_fatal("Field not found " + std::string(name) + " in " + t->path);
     return i;
 }
 
@@ -593,7 +593,7 @@ bool tbl_deleted(Table* t) {
 
 void tbl_put(Table* t, int index, std::string_view value) {
     require_writable(t);
-    if (tbl_eof(t)) FAIL("No current record in " + t->path);
+    if (tbl_eof(t)) fail_fatal("No current record in " + t->path);
     const FieldDef& f = tbl_field(t, index);
     char* dst = record_ptr(t, t->recno) + t->hdr.offsets[size_t(index)];
     size_t k = std::min(value.size(), size_t(f.width));
@@ -624,7 +624,7 @@ void tbl_feed_end(Table* filling, const std::string& failure) {
 }
 
 void tbl_follow(Table* reading, TableFeed* feed, long expected) {
-    if (reading->writable) FAIL("Table opened for writing " + reading->path);
+    if (reading->writable) fail_fatal("Table opened for writing " + reading->path);
     reading->feed_in = feed;
     reading->count = std::max(expected, 0L);
     reading->block_first = 0;

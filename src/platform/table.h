@@ -57,7 +57,7 @@ void tbl_create(const std::string& path, const std::vector<FieldDef>& fields);
 
 // Opens a table for reading and writing; repairs the count as described above.
 Table* tbl_open(const std::string& path);
-// Opens a table for reading only; the file is never changed (writes FAIL).
+// Opens a table for reading only; the file is never changed (writes fail_fatal).
 Table* tbl_open_read(const std::string& path);
 
 // Commits a changed table (records, 0x1A, count and date) and closes it.

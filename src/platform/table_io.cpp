@@ -17,12 +17,12 @@ int open_with_retry(const std::string& path, int flags) {
         int fd = ::open(resolve_path(path).c_str(), flags | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno == EINTR) continue;
-        FAIL_OPEN(path, errno);  // returns when the user wants a retry
+        fail_open(path, errno);  // returns when the user wants a retry
     }
 }
 
 [[noreturn]] void fail_io(const char* what, const std::string& path, int err) {
-    FAIL(std::string(what) + " " + path + " (" + std::to_string(err) + ")");
+    fail_fatal(std::string(what) + " " + path + " (" + std::to_string(err) + ")");
 }
 }  // namespace
 

@@ -166,7 +166,7 @@ void service_signals() {
     if (g_quit_signal) {
         int sig = g_quit_signal;
         g_quit_signal = 0;
-        PROGRAM_END(128 + sig);
+        program_end(128 + sig);
     }
     bool redraw = false;
     if (g_stop_request) {
@@ -207,7 +207,7 @@ bool read_input(int timeout_ms) {
     if (n <= 0) return false;
     char buf[4096];
     ssize_t got = ::read(IN, buf, sizeof buf);
-    if (got == 0) PROGRAM_END(1);  // end of input: the terminal is gone
+    if (got == 0) program_end(1);  // end of input: the terminal is gone
     if (got < 0) return false;
     g_input.append(buf, static_cast<size_t>(got));
     return true;
@@ -316,7 +316,7 @@ void terminal_write_raw(const std::string& bytes) {
     if (g_active) write_str(bytes);
 }
 
-bool RUN_EXTERNAL(const std::vector<std::string>& argv) {
+bool run_external(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));

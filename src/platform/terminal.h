@@ -30,7 +30,7 @@ void flush_soon();
 // terminal handed over to it: alternate screen left, terminal modes
 // restored; afterwards set up again and everything redrawn. Waits for it to
 // end. Returns false when it could not be started.
-bool RUN_EXTERNAL(const std::vector<std::string>& argv);
+bool run_external(const std::vector<std::string>& argv);
 
 // Backend side (keyboard layer): next decoded key, NO_KEY when none is
 // waiting and wait is false.

@@ -53,7 +53,7 @@ bool view_file(const std::string& path) {
     for (auto& argv : candidates) {
         if (argv.empty() || !on_path(argv[0])) continue;
         argv.push_back(arg);
-        if (RUN_EXTERNAL(argv)) return true;
+        if (run_external(argv)) return true;
     }
     return false;
 }

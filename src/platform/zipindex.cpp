@@ -32,7 +32,7 @@ std::vector<ZipDb*> g_zip_open;
 
 int zip_field_or_fail(Table* t, const char* name) {
     int i = tbl_field_index(t, name);
-    if (i < 0) FAIL(std::string("Field not found ") + name + " in " + tbl_path(t));
+    if (i < 0) fail_fatal(std::string("Field not found ") + name + " in " + tbl_path(t));
     return i;
 }
 

@@ -13,18 +13,18 @@
 void ENDPRINT() {
     PROC_SCOPE("ENDPRINT");
     if (G.PRINTTYPE != 1) {
-        REPORT_LINE("");
-        REPORT_LINE("Total: " + NUMTEXT(G.PROCREC, 10));
-        FORM_FEED_STEP();
-        SET_MARGIN(0);
-        PRINTER_OFF();
-        SCREEN_COPY_ON();
+        report_line("");
+        report_line("Total: " + num_text(G.PROCREC, 10));
+        form_feed_step();
+        set_margin(0);
+        printer_off();
+        screen_copy_on();
     }
     if (last_key() != ESC) {
         MAKETEXT();
     } else {
-        CLOSETABLES();
-        DELETEWORK();
+        close_tables();
+        delete_work();
         G.FILETOERAS = " ";
     }
     G.ACTION = 1;

@@ -16,7 +16,7 @@ namespace {
 // --- MRT2: text style, no localities --------------------------------------
 
 void mrt2_new_page() {
-    FORM_FEED_STEP();
+    form_feed_step();
     HDR2();
 }
 
@@ -25,20 +25,20 @@ void mrt2_page_check() {
 }
 
 void mrt2_lines() {
-    REPORT_LINE(VORLINE1());
-    REPORT_LINE(VORLINE2());
+    report_line(vor_line1());
+    report_line(vor_line2());
     G.LINECTR += 2;
     // Localities are not printed here, but a person with a third one still
     // breaks a nearly full page before the empty line.
-    if (!ISBLANK(NOTEENTRY(G.NOTEA, 3)) && G.LINECTR > 57) mrt2_new_page();
-    REPORT_LINE("");
+    if (!is_all_blank(note_entry(G.NOTEA, 3)) && G.LINECTR > 57) mrt2_new_page();
+    report_line("");
     G.LINECTR += 1;
 }
 
 // --- MRT3: text style, with localities -------------------------------------
 
 void mrt3_new_page() {
-    FORM_FEED_STEP();
+    form_feed_step();
     HDR3();
 }
 
@@ -49,15 +49,15 @@ void mrt3_page_check() {
 
 void mrt3_lines() {
     const std::string gap(5, ' ');
-    REPORT_LINE(VORLINE1() + gap + NOTEENTRY(G.NOTEA, 1));
-    REPORT_LINE(VORLINE2() + gap + NOTEENTRY(G.NOTEA, 2));
+    report_line(vor_line1() + gap + note_entry(G.NOTEA, 1));
+    report_line(vor_line2() + gap + note_entry(G.NOTEA, 2));
     G.LINECTR += 2;
-    for (size_t x = 3; !ISBLANK(NOTEENTRY(G.NOTEA, x)); ++x) {
-        REPORT_LINE(std::string(58, ' ') + NOTEENTRY(G.NOTEA, x));
+    for (size_t x = 3; !is_all_blank(note_entry(G.NOTEA, x)); ++x) {
+        report_line(std::string(58, ' ') + note_entry(G.NOTEA, x));
         G.LINECTR += 1;
         if (G.LINECTR > 60) mrt3_new_page();
     }
-    REPORT_LINE("");
+    report_line("");
     G.LINECTR += 1;
 }
 
@@ -65,13 +65,13 @@ void mrt3_lines() {
 
 void mrt5_page_check() {
     if (G.LINECTR + G.NAMECTR > 60) {
-        FORM_FEED_STEP();
+        form_feed_step();
         HDR5();
     }
 }
 
 void mrt5_lines() {
-    REPORT_LINE(MRT5LINE());
+    report_line(mrt5_line());
     G.LINECTR += 1;
 }
 
@@ -87,79 +87,79 @@ const PersonLayout MRT5_LAYOUT = {30, NoteStyle::Split, NoteCount::None, false,
 
 void HDR2() {
     PROC_SCOPE("HDR2");
-    REPORT_LINE(TITLELINE(71));
-    REPORT_LINE("");
-    REPORT_LINE(RULER(36));
-    REPORT_LINE("Name/SS#" + std::string(16, ' ') + "Event         Date" + "  " +
+    report_line(title_line(71));
+    report_line("");
+    report_line(ruler_text(36));
+    report_line("Name/SS#" + std::string(16, ' ') + "Event         Date" + "  " +
                 "  Age  Place (Iss./Res.)");
-    REPORT_LINE(RULER(36));
-    REPORT_LINE("");  // leaves an empty line before the first person
+    report_line(ruler_text(36));
+    report_line("");  // leaves an empty line before the first person
     G.LINECTR = 6;
     G.PGCTR += 1;
 }
 
 void HDR3() {
     PROC_SCOPE("HDR3");
-    REPORT_LINE(TITLELINE(129));
-    REPORT_LINE("");
-    REPORT_LINE(RULER(65));
-    REPORT_LINE("Name/SS#" + std::string(17, ' ') + "Event        Date" + "    " +
+    report_line(title_line(129));
+    report_line("");
+    report_line(ruler_text(65));
+    report_line("Name/SS#" + std::string(17, ' ') + "Event        Date" + "    " +
                 "Age  ST     Place (Iss./Res.)");
-    REPORT_LINE(RULER(65));
+    report_line(ruler_text(65));
     G.LINECTR = 5;
     G.PGCTR += 1;
 }
 
 void HDR5() {
     PROC_SCOPE("HDR5");
-    REPORT_LINE(TITLELINE(88));
-    REPORT_LINE("");
-    REPORT_LINE(RULER(44));
-    REPORT_LINE("Name    " + std::string(18, ' ') + "SS#            Birth St/Date" + "    " +
+    report_line(title_line(88));
+    report_line("");
+    report_line(ruler_text(44));
+    report_line("Name    " + std::string(18, ' ') + "SS#            Birth St/Date" + "    " +
                 "    Death St/Date       Age");
-    REPORT_LINE(RULER(44));
+    report_line(ruler_text(44));
     G.LINECTR = 5;
     G.PGCTR += 1;
 }
 
-void LAYOUTPASS(int printtype) {
+void layout_pass(int printtype) {
     G.PGCTR = 1;
     G.LINECTR = 0;
     G.NAMECTR = printtype == 4 ? 1 : 0;
     switch (printtype) {
     case 2:
         HDR2();
-        FINDINDI();
-        RECORDLOOP(MRT2_LAYOUT);
+        find_indi();
+        record_loop(MRT2_LAYOUT);
         break;
     case 3:
-        FINDINDI();  // this layout's first header comes after the search
+        find_indi();  // this layout's first header comes after the search
         HDR3();
-        RECORDLOOP(MRT3_LAYOUT);
+        record_loop(MRT3_LAYOUT);
         break;
     case 4:
         HDR5();
-        FINDINDI();
-        RECORDLOOP(MRT5_LAYOUT);
+        find_indi();
+        record_loop(MRT5_LAYOUT);
         break;
-    default: FAIL("no layout for PRINTTYPE " + std::to_string(printtype));
+    default: fail_fatal("no layout for PRINTTYPE " + std::to_string(printtype));
     }
 }
 
 void MRT2() {
     PROC_SCOPE("MRT2");
-    LAYOUTPASS(2);
+    layout_pass(2);
     ENDPRINT();
 }
 
 void MRT3() {
     PROC_SCOPE("MRT3");
-    LAYOUTPASS(3);
+    layout_pass(3);
     ENDPRINT();
 }
 
 void MRT5() {
     PROC_SCOPE("MRT5");
-    LAYOUTPASS(4);
+    layout_pass(4);
     ENDPRINT();
 }

@@ -14,7 +14,7 @@ void MRT5();
 
 // The pass of the layout for PRINTTYPE 2, 3 or 4 without the end of the run:
 // MRT2, MRT3 and MRT5 are this pass followed by ENDPRINT.
-void LAYOUTPASS(int printtype);
+void layout_pass(int printtype);
 
 // Page headers: each prints one header, sets LINECTR (6 for HDR2, else 5)
 // and adds 1 to PGCTR.

@@ -46,7 +46,7 @@ struct TempBeside {
 void add_lines(const std::string& text_path) {
     Table* t = tbl_open("ASCTEMP.DBF");
     lines_import(t, text_path);
-    CLOSETABLES();
+    close_tables();
 }
 
 // The run's lines as the chosen kind of text file: MRT2.DBF's fixed-width
@@ -81,13 +81,13 @@ void make_table_file() {
         flush_screen();
         rename_file("MRTDBF.DBF", target);
     } else {
-        WORKBOX("    Creating .DBF file.    ");
+        work_box("    Creating .DBF file.    ");
         set_color(G.OLDCOLOR);
         flush_screen();
         Table* user = tbl_open(resolve_path(target));
         tbl_set_durable(user);
         tbl_append_from(user, "MRTDBF.DBF");
-        CLOSETABLES();
+        close_tables();
         delete_file("MRTDBF.DBF");
     }
 }
@@ -96,19 +96,19 @@ void make_table_file() {
 
 void MAKETEXT() {
     PROC_SCOPE("MAKETEXT");
-    CLOSETABLES();
+    close_tables();
     // The work table goes while the user's files are made: deleting a large
     // file takes the system a while, and nothing below uses it. The deletion
     // has ended when MAKETEXT returns, before any later run can create the
     // work table again. (Signals stay with the program's own thread.)
     auto drop_work = quiet_thread<std::jthread>([] { delete_file("MRT.DBF"); });
     if (G.ASCIIMAKE == "Y") {
-        WORKBOX("   Creating text files.    ");
+        work_box("   Creating text files.    ");
         set_color(G.OLDCOLOR);
         flush_screen();
         make_text_file();
     }
-    CLOSETABLES();
+    close_tables();
     delete_file("ASCTEMP.DBF");
     delete_file("MRT2.DBF");
     if (G.DBFKEEP == "Y") make_table_file();

@@ -5,9 +5,9 @@
 
 // Text style, first line: CNAME (27) 1-27, "B:" 29-30, BDATE 32-42,
 // "(" age ")" 46-49, birth state 52-53.
-std::string VORLINE1();
+std::string vor_line1();
 // Text style, second line: SS 1-11, "D:" 29-30, DDATE 32-42, death state 52-53.
-std::string VORLINE2();
+std::string vor_line2();
 // Plain single line: CNAME (25) 1-25, SS 27-37, "(" birth state ")" 42-45,
 // BDATE 47-57, "(" death state ")" 63-66, DDATE 68-78, "(" age ")" 82-85.
-std::string MRT5LINE();
+std::string mrt5_line();

@@ -6,7 +6,7 @@ namespace {
 unsigned low_byte(double v) { return static_cast<unsigned>(static_cast<long long>(v)) & 0xFFu; }
 }  // namespace
 
-void CHGATTR_ARGS(const std::vector<double>& args) {
+void chgattr_args(const std::vector<double>& args) {
     if (args.size() != 6) return;
     unsigned top = low_byte(args[0]), left = low_byte(args[1]), bottom = low_byte(args[2]),
              right = low_byte(args[3]), fore = low_byte(args[4]), back = low_byte(args[5]);

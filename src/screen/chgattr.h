@@ -11,7 +11,7 @@
 // top <= 24, left <= 79, bottom <= 24, right <= 79, fore <= 15 and back <= 7
 // on those values (so -1 fails and 256 passes as 0) it does nothing. An
 // inverted rectangle changes nothing.
-void CHGATTR_ARGS(const std::vector<double>& args);
+void chgattr_args(const std::vector<double>& args);
 
 template <class T>
 double chgattr_number(const T& v) {
@@ -20,7 +20,7 @@ double chgattr_number(const T& v) {
 }
 template <class... A>
 void CHGATTR(const A&... args) {
-    CHGATTR_ARGS({chgattr_number(args)...});
+    chgattr_args({chgattr_number(args)...});
 }
 
 // The drop shadow of a box from (top, left) to (bottom, right): attribute 6

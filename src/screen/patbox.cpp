@@ -18,7 +18,7 @@ constexpr size_t MAX_WIDTH = 75;
 int cut(double v) { return static_cast<int>(v); }  // coordinates are never negative here
 }  // namespace
 
-bool PATBOX_ARGS(const std::vector<std::string>& in) {
+bool patbox_args(const std::vector<std::string>& in) {
     std::vector<std::string> args(in.begin(),
                                   in.begin() + static_cast<long>(std::min(in.size(), MAX_ARGS)));
     Mode mode = Mode::Plain;

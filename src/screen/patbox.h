@@ -10,9 +10,9 @@
 // box (and its colours) on the screen without waiting. More than 7 text
 // lines or texts over 75 characters are cut to that, so the box stays on
 // the screen. Returns true only for Yes in "ASK" mode.
-bool PATBOX_ARGS(const std::vector<std::string>& args);
+bool patbox_args(const std::vector<std::string>& args);
 
 template <class... S>
 bool PATBOX(const S&... texts) {
-    return PATBOX_ARGS({std::string(texts)...});
+    return patbox_args({std::string(texts)...});
 }

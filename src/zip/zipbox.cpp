@@ -14,7 +14,7 @@ constexpr int ZIP_COUNT_END = 72;
 constexpr int ADDED_ROW = 19, ADDED_COL = 25, ADDED_WIDTH = 49;
 
 void put_count(int row, int last_col, long value) {
-    put_text(row, last_col - COUNT_WIDTH + 1, NUMTEXT(value, COUNT_WIDTH));
+    put_text(row, last_col - COUNT_WIDTH + 1, num_text(value, COUNT_WIDTH));
 }
 
 // A label followed by blanks up to the column where its count ends.

@@ -118,7 +118,7 @@ bool run_zip_pass() {
     return true;
 }
 
-bool ZIPUPDATE() {
+bool zip_update() {
     if (!G.ZIPACTIVE) return false;
     // An Esc typed at an earlier prompt of the run must not cancel the pass:
     // queue one ordinary key (which empties the buffer) and read it back.

@@ -10,7 +10,7 @@ constexpr long ZIP_LOOK_EVERY = 256;
 
 // Runs only when G.ZIPACTIVE. Returns true when the user cancelled it with
 // Esc; it has then already called ENDPRINT and the run must end at once.
-bool ZIPUPDATE();
+bool zip_update();
 
 // The pass after the key reset: in the box colour, with the screen under the
 // box saved and restored; on Esc it calls ENDPRINT and returns true.

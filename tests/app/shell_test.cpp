@@ -169,7 +169,7 @@ TEST_F(Shell, OptionsStepResetsThePerDialogOptionsAndUnbindsHotKeys) {
     G.TYPE132 = 2;
     G.NEWONE = {"<quit>"};
     script_keys({ESC, ESC, ESC});
-    MAINLOOP();
+    main_loop();
     EXPECT_EQ(G.ASCIIMAKE, "N");
     EXPECT_EQ(G.DBFKEEP, "N");
     EXPECT_EQ(G.SURNAMETOU, std::string(20, ' '));
@@ -183,7 +183,7 @@ TEST_F(Shell, OptionsStepResetsThePerDialogOptionsAndUnbindsHotKeys) {
 TEST_F(Shell, AnyOtherActionEndsTheLoop) {
     for (int a : {0, 4, -1}) {
         G.ACTION = a;
-        MAINLOOP();
+        main_loop();
         EXPECT_EQ(script_left(), 0u);
     }
 }

@@ -43,20 +43,20 @@ TEST(GetAge, ExamplesFromTheDateRules) {
 TEST(GetAge, TheLaterMonthOfTheYearWinsWhenTwoNamesOccur) {
     // JAN and MAR both occur: MAR (later in the list) sets month 3 and the
     // year after it.
-    EXPECT_EQ(AGEYEARS("JAN MAR 1900", "15 FEB 1950"), 49);
-    EXPECT_EQ(AGEYEARS("MAR 1900 JAN", "15 FEB 1950"), 49);
+    EXPECT_EQ(age_years("JAN MAR 1900", "15 FEB 1950"), 49);
+    EXPECT_EQ(age_years("MAR 1900 JAN", "15 FEB 1950"), 49);
     // The same name twice: the year after its first place counts.
-    EXPECT_EQ(AGEYEARS("MAR 1900 MAR 1920", "15 FEB 1950"), 49);
+    EXPECT_EQ(age_years("MAR 1900 MAR 1920", "15 FEB 1950"), 49);
 }
 
 TEST(NumText, RightAlignedOrAsterisks) {
-    EXPECT_EQ(NUMTEXT(7, 2), " 7");
-    EXPECT_EQ(NUMTEXT(84, 2), "84");
-    EXPECT_EQ(NUMTEXT(100, 2), "**");
-    EXPECT_EQ(NUMTEXT(-9, 2), "-9");
-    EXPECT_EQ(NUMTEXT(-10, 2), "**");
-    EXPECT_EQ(NUMTEXT(25, 10), "        25");
-    EXPECT_EQ(NUMTEXT(0, 4), "   0");
+    EXPECT_EQ(num_text(7, 2), " 7");
+    EXPECT_EQ(num_text(84, 2), "84");
+    EXPECT_EQ(num_text(100, 2), "**");
+    EXPECT_EQ(num_text(-9, 2), "-9");
+    EXPECT_EQ(num_text(-10, 2), "**");
+    EXPECT_EQ(num_text(25, 10), "        25");
+    EXPECT_EQ(num_text(0, 4), "   0");
 }
 
 struct StateCase {

@@ -65,7 +65,7 @@ protected:
             script_hold(HOLD_UNTIL_WAIT);
             script_keys({k});
         }
-        MRT1();
+        single_loop();
     }
 };
 
@@ -94,7 +94,7 @@ TEST_F(Listing, ThePauseShowsItsStatusAndRestoresTheRunStatusLine) {
     bind_hotkey(F7, [] { seen_at_pause = row_bytes(24).substr(23, 55); });
     script_hold(HOLD_UNTIL_WAIT);
     script_keys({F7, ESC});
-    MRT1();
+    single_loop();
     // Cursor on the INDI line of person 18: record 208 of 244.
     EXPECT_EQ(seen_at_pause, "< 85%,   17 shown - Nonstop - ESCape - others 2 con't >");
     EXPECT_EQ(row_bytes(24).substr(4, 74),
@@ -156,7 +156,7 @@ TEST_F(Listing, EscBetweenRecordsStopsAfterTheCurrentPerson) {
     // One key is read after each person and after each level-0 line stepped
     // over; keys other than Esc have no effect.
     script_keys({'a', 'b', ESC});
-    MRT1();
+    single_loop();
     EXPECT_EQ(G.PROCREC, 2);
     EXPECT_EQ(last_key(), ESC);
 }

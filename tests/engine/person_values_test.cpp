@@ -30,59 +30,59 @@ TEST(PersonValues, NameLine) {
         {"1 NAME JOHN /SMITH/ JR", "SMITH", "JOHN "},
     };
     for (const NameCase& c : cases) {
-        NameParts p = NAMEPARTS(line60(c.line));
+        NameParts p = name_parts(line60(c.line));
         EXPECT_EQ(p.lname, c.lname) << c.line;
         EXPECT_EQ(p.fname, c.fname) << c.line;
     }
 }
 
 TEST(PersonValues, NameForms) {
-    EXPECT_EQ(PADNAME("CLEMENS, A", 30), "CLEMENS, A" + std::string(20, ' '));
-    EXPECT_EQ(PADNAME(", ", 30), "," + std::string(29, ' '));
-    EXPECT_EQ(PADNAME("ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF", 27),
+    EXPECT_EQ(pad_name("CLEMENS, A", 30), "CLEMENS, A" + std::string(20, ' '));
+    EXPECT_EQ(pad_name(", ", 30), "," + std::string(29, ' '));
+    EXPECT_EQ(pad_name("ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF", 27),
               "ABCDEFGHIJKLMNOPQRSTUVWXYZ, ABCDEF");
 }
 
 TEST(PersonValues, DatesAreRightAlignedIn11) {
-    EXPECT_EQ(DATETEXT(line60("2 DATE 20 JUL 1906")), "20 JUL 1906");
-    EXPECT_EQ(DATETEXT(line60("2 DATE JUL 1906")), "   JUL 1906");
-    EXPECT_EQ(DATETEXT(line60("2 DATE 1 OCT 1958")), " 1 OCT 1958");
-    EXPECT_EQ(DATETEXT(line60("2 DATE 1969")), "       1969");
-    EXPECT_EQ(DATETEXT(line60("2 DATE")), std::string(11, ' '));
-    EXPECT_EQ(DATETEXT(line60("2 DATE 20 JUL 1906 EXTRA")), "20 JUL 1906");
+    EXPECT_EQ(date_text(line60("2 DATE 20 JUL 1906")), "20 JUL 1906");
+    EXPECT_EQ(date_text(line60("2 DATE JUL 1906")), "   JUL 1906");
+    EXPECT_EQ(date_text(line60("2 DATE 1 OCT 1958")), " 1 OCT 1958");
+    EXPECT_EQ(date_text(line60("2 DATE 1969")), "       1969");
+    EXPECT_EQ(date_text(line60("2 DATE")), std::string(11, ' '));
+    EXPECT_EQ(date_text(line60("2 DATE 20 JUL 1906 EXTRA")), "20 JUL 1906");
 }
 
 TEST(PersonValues, SocialSecurityNumber) {
-    EXPECT_EQ(SSTEXT(line60("1 NOTE SSN: 746-40-3852")), "746-40-3852");
-    EXPECT_EQ(SSTEXT(line60("1 NOTE SSN 746-40-3852")), " NOTE SSN 7");  // no colon: columns 2-12
-    EXPECT_EQ(SSTEXT(line60("1 NOTE SSN:746-40-3852")), "46-40-3852 ");
-    EXPECT_EQ(SSTEXT(std::string(55, ' ') + ": 123"), "123        ");  // short at the end: filled
+    EXPECT_EQ(ss_text(line60("1 NOTE SSN: 746-40-3852")), "746-40-3852");
+    EXPECT_EQ(ss_text(line60("1 NOTE SSN 746-40-3852")), " NOTE SSN 7");  // no colon: columns 2-12
+    EXPECT_EQ(ss_text(line60("1 NOTE SSN:746-40-3852")), "46-40-3852 ");
+    EXPECT_EQ(ss_text(std::string(55, ' ') + ": 123"), "123        ");  // short at the end: filled
 }
 
 TEST(PersonValues, SurnameFilter) {
-    EXPECT_TRUE(SURNAMEPASSES("        ", "ANYONE"));
-    EXPECT_TRUE(SURNAMEPASSES("SMITH   ", "SMITH"));
-    EXPECT_FALSE(SURNAMEPASSES("SMITH   ", "SMITHSON"));
-    EXPECT_TRUE(SURNAMEPASSES("SMITH", ""));
-    EXPECT_TRUE(SURNAMEPASSES("SMITHSON", "SMITH"));
-    EXPECT_TRUE(SURNAMEPASSES("SMITHSON", "SMIT"));
-    EXPECT_FALSE(SURNAMEPASSES("SMITH", "smith"));
-    EXPECT_TRUE(SURNAMEPASSES("ABCD", "ABC"));
-    EXPECT_FALSE(SURNAMEPASSES("ABCD", "ABCDE"));
+    EXPECT_TRUE(surname_passes("        ", "ANYONE"));
+    EXPECT_TRUE(surname_passes("SMITH   ", "SMITH"));
+    EXPECT_FALSE(surname_passes("SMITH   ", "SMITHSON"));
+    EXPECT_TRUE(surname_passes("SMITH", ""));
+    EXPECT_TRUE(surname_passes("SMITHSON", "SMITH"));
+    EXPECT_TRUE(surname_passes("SMITHSON", "SMIT"));
+    EXPECT_FALSE(surname_passes("SMITH", "smith"));
+    EXPECT_TRUE(surname_passes("ABCD", "ABC"));
+    EXPECT_FALSE(surname_passes("ABCD", "ABCDE"));
 }
 
 TEST(NoteLines, Classification) {
-    EXPECT_EQ(NOTEKIND(line60("1 NOTE Death Residence Localities")), NoteKind::Residence);
-    EXPECT_EQ(NOTEKIND(line60("1 NOTE Death Benefit Localities")), NoteKind::Benefit);
-    EXPECT_EQ(NOTEKIND(line60("1 NOTE Zip Code: 62106")), NoteKind::Zip);
-    EXPECT_EQ(NOTEKIND(line60("1 NOTE The state listed is wrong")), NoteKind::Skip);
-    EXPECT_EQ(NOTEKIND(line60("2 CONT DEARBORN")), NoteKind::Locality);
+    EXPECT_EQ(note_kind(line60("1 NOTE Death Residence Localities")), NoteKind::Residence);
+    EXPECT_EQ(note_kind(line60("1 NOTE Death Benefit Localities")), NoteKind::Benefit);
+    EXPECT_EQ(note_kind(line60("1 NOTE Zip Code: 62106")), NoteKind::Zip);
+    EXPECT_EQ(note_kind(line60("1 NOTE The state listed is wrong")), NoteKind::Skip);
+    EXPECT_EQ(note_kind(line60("2 CONT DEARBORN")), NoteKind::Locality);
     // The first test that matches decides.
-    EXPECT_EQ(NOTEKIND(line60("1 NOTE Death Benefit Zip Code: 1")), NoteKind::Benefit);
-    EXPECT_TRUE(NOTESEND(line60("0 TRLR")));
-    EXPECT_TRUE(NOTESEND(line60("0 @I2@ INDI")));
-    EXPECT_TRUE(NOTESEND(line60("1 TRLR")));
-    EXPECT_FALSE(NOTESEND(line60("1 NOTE TRLR")));
+    EXPECT_EQ(note_kind(line60("1 NOTE Death Benefit Zip Code: 1")), NoteKind::Benefit);
+    EXPECT_TRUE(is_notes_end(line60("0 TRLR")));
+    EXPECT_TRUE(is_notes_end(line60("0 @I2@ INDI")));
+    EXPECT_TRUE(is_notes_end(line60("1 TRLR")));
+    EXPECT_FALSE(is_notes_end(line60("1 NOTE TRLR")));
 }
 
 // Each marker is found wherever it stands in a line of any length: at the
@@ -103,21 +103,21 @@ TEST(NoteLines, MarkersAtEveryPlace) {
         for (size_t lead = 0; lead <= 50; ++lead) {
             for (size_t trail : {size_t(0), size_t(1), size_t(7), size_t(20)}) {
                 std::string line = std::string(lead, 'x') + marker + std::string(trail, ' ');
-                EXPECT_EQ(NOTEKIND(line), m.kind) << '"' << line << '"';
+                EXPECT_EQ(note_kind(line), m.kind) << '"' << line << '"';
                 // Cut by one character the marker is no marker.
                 std::string cut = std::string(lead, 'x') + marker.substr(0, marker.size() - 1);
-                EXPECT_EQ(NOTEKIND(cut), NoteKind::Locality) << '"' << cut << '"';
+                EXPECT_EQ(note_kind(cut), NoteKind::Locality) << '"' << cut << '"';
             }
         }
     }
     // Ranking when several occur, wherever they stand.
-    EXPECT_EQ(NOTEKIND("Zip Code: The state listed Death Benefit"), NoteKind::Benefit);
-    EXPECT_EQ(NOTEKIND("Death Benefit and then, much later on, Death Residence"),
+    EXPECT_EQ(note_kind("Zip Code: The state listed Death Benefit"), NoteKind::Benefit);
+    EXPECT_EQ(note_kind("Death Benefit and then, much later on, Death Residence"),
               NoteKind::Residence);
-    EXPECT_EQ(NOTEKIND("The state listed ......... Zip Code:"), NoteKind::Zip);
-    EXPECT_EQ(NOTEKIND("Death Death Benefit"), NoteKind::Benefit);
-    EXPECT_EQ(NOTEKIND("DeathResidence Death  Benefit"), NoteKind::Locality);
-    EXPECT_EQ(NOTEKIND(""), NoteKind::Locality);
+    EXPECT_EQ(note_kind("The state listed ......... Zip Code:"), NoteKind::Zip);
+    EXPECT_EQ(note_kind("Death Death Benefit"), NoteKind::Benefit);
+    EXPECT_EQ(note_kind("DeathResidence Death  Benefit"), NoteKind::Locality);
+    EXPECT_EQ(note_kind(""), NoteKind::Locality);
 }
 
 }  // namespace

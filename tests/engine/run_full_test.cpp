@@ -142,7 +142,7 @@ TEST_F(RunFull, PrintedRunSendsSetUpLayoutAndTotal) {
         EXPECT_EQ(cells_text(8, 30, 16), " Complete  100 %");
         EXPECT_EQ(cells_text(9, 30, 14), " Records    78");
         EXPECT_EQ(G.PROCREC, 78);
-        EXPECT_FALSE(PRINTER_IS_ON());
+        EXPECT_FALSE(printer_is_on());
     }
 }
 

@@ -82,8 +82,8 @@ TEST_F(RunNoIndi, ErrorScreenEndsTheProgram) {
         EXPECT_TRUE(no_work_tables()) << c.what;
         EXPECT_FALSE(exists("OUT.ASC"));
         EXPECT_FALSE(exists("OUT.dbf"));
-        EXPECT_FALSE(PRINTER_IS_ON());
-        EXPECT_TRUE(SCREEN_COPY_IS_ON());
+        EXPECT_FALSE(printer_is_on());
+        EXPECT_TRUE(screen_copy_is_on());
         if (c.printtype == 4) {
             EXPECT_EQ(printed().substr(0, 5), "\r\n\x1b!\x04") << c.what;
         }

@@ -1,7 +1,7 @@
 // Helpers of the processing-run tests: each test runs headless in a fresh
 // folder with a fresh shared state, its printer a file in that folder.
 #pragma once
-// Before gtest, whose FAIL macro would otherwise spoil the error routine's name.
+// Before gtest, whose fail_fatal macro would otherwise spoil the error routine's name.
 #include "platform/failure.h"
 // clang-format off
 #include <gtest/gtest.h>
@@ -74,14 +74,14 @@ protected:
         set_color("+W/B");
         printer_ = (dir_ / "printer.out").string();
         setenv("MRT_PRINTER", printer_.c_str(), 1);
-        SET_MARGIN(0);
-        SCREEN_COPY_ON();
+        set_margin(0);
+        screen_copy_on();
     }
     void TearDown() override {
-        PRINTER_OFF();
+        printer_off();
         // Also waits for a load still running after a run that ended early.
         try {
-            CLOSETABLES();
+            close_tables();
         } catch (const ProgramEnded&) {
             tbl_close_all();
         }

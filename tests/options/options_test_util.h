@@ -47,7 +47,7 @@ protected:
         enter();
     }
     // What the main loop does before each call of the dialog.
-    void enter() { RESETOPTIONS(); }
+    void enter() { reset_options(); }
     // Runs the dialog with the keys; false when they ran out with it waiting.
     bool run(const std::vector<int>& keys, int mkey = 1) {
         G.MKEY = mkey;

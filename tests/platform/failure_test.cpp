@@ -22,7 +22,7 @@ int g_line = 0;
 void open_in_proc() {
     g_line = __LINE__ + 1;  // the scope's own line
     PROC_SCOPE("P_ARRAY");
-    FAIL_OPEN("B:\\FAMILY.GED", 2);
+    fail_open("B:\\FAMILY.GED", 2);
 }
 }  // namespace
 
@@ -58,7 +58,7 @@ TEST_F(Failure, PrinterErrorAsks) {
     script_keys({'n'});
     {
         PROC_SCOPE("MRT4");
-        EXPECT_THROW(FAIL_PRINTER(), ProgramEnded);
+        EXPECT_THROW(fail_printer(), ProgramEnded);
     }
     EXPECT_NE(row_text(0).find(", Print error, printer not ready"), std::string::npos);
     EXPECT_EQ(row_text(0).rfind("Proc MRT4 line ", 0), 0u);
@@ -68,7 +68,7 @@ TEST_F(Failure, OtherErrorsEndAtOnceAndScopesNest) {
     PROC_SCOPE("MRT4");
     {
         PROC_SCOPE("ENDPRINT");
-        EXPECT_THROW((FAIL)("Write error MRT2.DBF"), ProgramEnded);
+        EXPECT_THROW(fail_fatal("Write error MRT2.DBF"), ProgramEnded);
         EXPECT_NE(row_text(0).find("Proc ENDPRINT line"), std::string::npos);
         EXPECT_EQ(row_text(0).find("Retry?"), std::string::npos);
     }

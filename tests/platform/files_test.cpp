@@ -1,4 +1,4 @@
-// failure.h comes before gtest, whose FAIL macro would hide the error routine.
+// failure.h comes before gtest, whose fail_fatal macro would hide the error routine.
 #include "platform/failure.h"
 
 #include <gtest/gtest.h>

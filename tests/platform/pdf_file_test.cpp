@@ -1,6 +1,5 @@
 // Printouts rendered into PDF files, read back with poppler's pdftotext and
 // pdftoppm: pages, text, columns, lines and the ink on the paper.
-// Before gtest, whose FAIL() macro would clash with the error routine's FAIL.
 #include "platform/failure.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -193,12 +192,12 @@ TEST(PdfFile, TargetIsReplacedOnlyWhenThePrintoutEnds) {
     TempDir dir;
     fs::path pdf = dir.path / "Report.PDF";
     { std::ofstream(pdf) << "old report"; }
-    PdfJob* job = PDF_BEGIN(pdf.string());
+    PdfJob* job = pdf_begin(pdf.string());
     std::string page = "\r\nNEW REPORT\f\r";
-    PDF_FEED(job, page.data(), page.size());
+    pdf_feed(job, page.data(), page.size());
     std::ifstream before(pdf);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "old report");
-    PDF_END(job);
+    pdf_end(job);
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path))
@@ -239,8 +238,8 @@ TEST(PdfFile, ProgramEndDuringAPrintoutLeavesNoTemporaryFile) {
     { std::ofstream(pdf) << "old report"; }
     EXPECT_EXIT(
         {
-            PdfJob* job = PDF_BEGIN(pdf.string());
-            PDF_FEED(job, "\r\nHALF A REPORT", 15);
+            PdfJob* job = pdf_begin(pdf.string());
+            pdf_feed(job, "\r\nHALF A REPORT", 15);
             std::exit(1);  // as the error routine ends the program
         },
         testing::ExitedWithCode(1), "");
@@ -255,10 +254,10 @@ TEST(PdfFile, ProgramEndDuringAPrintoutLeavesNoTemporaryFile) {
 TEST(PdfFile, ReadyWhenTheFolderTakesNewFiles) {
     TempDir dir;
     fs::create_directory(dir.path / "sub.pdf");
-    EXPECT_TRUE(PDF_READY((dir.path / "report.pdf").string()));
-    EXPECT_TRUE(PDF_READY("report.pdf"));  // the current folder
-    EXPECT_FALSE(PDF_READY((dir.path / "missing" / "report.pdf").string()));
-    EXPECT_FALSE(PDF_READY((dir.path / "sub.pdf").string()));  // a folder, not a file
+    EXPECT_TRUE(pdf_ready((dir.path / "report.pdf").string()));
+    EXPECT_TRUE(pdf_ready("report.pdf"));  // the current folder
+    EXPECT_FALSE(pdf_ready((dir.path / "missing" / "report.pdf").string()));
+    EXPECT_FALSE(pdf_ready((dir.path / "sub.pdf").string()));  // a folder, not a file
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         open_run(layout_harness::fixture("AWKWARD.GED"));
         start_printer(c.setup, c.margin);
         if (c.printtype == 5) {
-            MRT1();
+            single_loop();
             ENDPRINT();
         } else if (c.printtype == 2) {
             MRT2();
@@ -42,7 +42,7 @@ protected:
         } else {
             MRT5();
         }
-        ASSERT_FALSE(PRINTER_IS_ON());
+        ASSERT_FALSE(printer_is_on());
     }
 };
 

@@ -43,10 +43,10 @@ inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Feeds the stream in small pieces, as the printer device does line by line.
 inline void write_pdf(const std::string& stream, const fs::path& target) {
-    PdfJob* job = PDF_BEGIN(target.string());
+    PdfJob* job = pdf_begin(target.string());
     for (size_t i = 0; i < stream.size(); i += 13)
-        PDF_FEED(job, stream.data() + i, std::min<size_t>(13, stream.size() - i));
-    PDF_END(job);
+        pdf_feed(job, stream.data() + i, std::min<size_t>(13, stream.size() - i));
+    pdf_end(job);
 }
 
 inline int page_count(const fs::path& pdf) {

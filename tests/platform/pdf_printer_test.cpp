@@ -40,7 +40,7 @@ std::string pad(std::string s, size_t n) {
 
 void set_person(int i) {
     G.CNAME = pad(i % 2 ? "SMITH, JOHN QUINCY" : "CLEMENS, A", 30);
-    G.SS = "123-45-" + NUMTEXT(6000 + i, 4);
+    G.SS = "123-45-" + num_text(6000 + i, 4);
     G.BDATE = "20 JUL 1906";
     G.DDATE = "21 APR 1980";
     G.BPLAC = "MO";
@@ -53,10 +53,10 @@ void set_person(int i) {
     G.NOTEB[0] = "90210  BEVERLY HILLS, LOS ANGELES, CA";
 }
 
-std::vector<std::string> vor_person() { return {VORLINE1(), VORLINE2(), ""}; }
-std::vector<std::string> mrt5_person() { return {MRT5LINE()}; }
+std::vector<std::string> vor_person() { return {vor_line1(), vor_line2(), ""}; }
+std::vector<std::string> mrt5_person() { return {mrt5_line()}; }
 std::vector<std::string> single_person() {
-    return {SINGLEMAIN(G.TYPE132), SINGLECONT(G.TYPE132, G.NOTEA[1], G.NOTEB[1])};
+    return {single_main(G.TYPE132), single_cont(G.TYPE132, G.NOTEA[1], G.NOTEB[1])};
 }
 
 // A printing run as the device sees it: set-up line, margin, two pages of
@@ -66,22 +66,22 @@ void print_run(const PathCase& c) {
     G.TYPE132 = c.type132;
     G.FILETOUSE = "SAMPLE.GED";
     G.PGCTR = 1;
-    PRINTER_ON();
-    REPORT_LINE(c.setup);
-    SET_MARGIN(c.margin);
+    printer_on();
+    report_line(c.setup);
+    set_margin(c.margin);
     for (int page = 0; page < 2; ++page) {
-        if (page > 0) FORM_FEED_STEP();
+        if (page > 0) form_feed_step();
         c.header();
         for (int i = 0; i < 3; ++i) {
             set_person(page * 3 + i);
-            for (const std::string& line : c.person()) REPORT_LINE(line);
+            for (const std::string& line : c.person()) report_line(line);
         }
     }
-    REPORT_LINE("");
-    REPORT_LINE("Total: " + NUMTEXT(6, 10));
-    FORM_FEED_STEP();
-    SET_MARGIN(0);
-    PRINTER_OFF();
+    report_line("");
+    report_line("Total: " + num_text(6, 10));
+    form_feed_step();
+    set_margin(0);
+    printer_off();
 }
 
 TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
@@ -104,7 +104,7 @@ TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
         }
         {
             PrinterTarget target(pdf);
-            ASSERT_TRUE(PRINTER_READY());
+            ASSERT_TRUE(printer_ready());
             print_run(c);
         }
         std::ifstream in(raw, std::ios::binary);
@@ -124,8 +124,8 @@ TEST(PdfPrinter, FormFeedWithPrinterOutputOffKeepsTheEarlierReport) {
     fs::path pdf = dir.path / "report.PDF";
     { std::ofstream(pdf) << "earlier report"; }
     PrinterTarget target(pdf);
-    ASSERT_FALSE(PRINTER_IS_ON());
-    FORM_FEED_STEP();
+    ASSERT_FALSE(printer_is_on());
+    form_feed_step();
     std::ifstream in(pdf);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier report");
 }
@@ -134,14 +134,14 @@ TEST(PdfPrinter, ReadyTestOfAPdfTarget) {
     TempDir dir;
     {
         PrinterTarget target(dir.path / "none" / "report.pdf");
-        EXPECT_FALSE(PRINTER_READY());
+        EXPECT_FALSE(printer_ready());
     }
     {
         PrinterTarget target(dir.path / "report.pdf");
-        EXPECT_TRUE(PRINTER_READY());
+        EXPECT_TRUE(printer_ready());
     }
-    EXPECT_TRUE(PDF_TARGET("a.pdf") && PDF_TARGET("/x/B.PDF") && PDF_TARGET("c.Pdf"));
-    EXPECT_FALSE(PDF_TARGET("report.pdf.txt") || PDF_TARGET("pdf") || PDF_TARGET("/dev/lp0"));
+    EXPECT_TRUE(pdf_target("a.pdf") && pdf_target("/x/B.PDF") && pdf_target("c.Pdf"));
+    EXPECT_FALSE(pdf_target("report.pdf.txt") || pdf_target("pdf") || pdf_target("/dev/lp0"));
 }
 
 }  // namespace

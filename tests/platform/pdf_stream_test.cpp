@@ -23,8 +23,8 @@ std::vector<PdfSheet> interpret(const std::string& bytes, size_t chunk = 0) {
     std::vector<PdfSheet> done;
     if (chunk == 0) chunk = bytes.size() ? bytes.size() : 1;
     for (size_t i = 0; i < bytes.size(); i += chunk)
-        PDF_INTERPRET(s, bytes.data() + i, std::min(chunk, bytes.size() - i), done);
-    PDF_FLUSH(s, done);
+        pdf_interpret(s, bytes.data() + i, std::min(chunk, bytes.size() - i), done);
+    pdf_flush(s, done);
     return done;
 }
 

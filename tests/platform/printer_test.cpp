@@ -1,6 +1,6 @@
 // The printer device: targets from MRT_PRINTER, the ready test, and the
 // bytes of the report output stream.
-// Before gtest, whose FAIL macro would otherwise hide the error routine's.
+// Before gtest, whose fail_fatal macro would otherwise hide the error routine's.
 #include "platform/failure.h"
 // clang-format off
 #include <gtest/gtest.h>
@@ -30,10 +30,10 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        SET_MARGIN(0);
+        set_margin(0);
     }
     void TearDown() override {
-        PRINTER_OFF();
+        printer_off();
         unsetenv("MRT_PRINTER");
         fs::remove_all(dir);
     }
@@ -48,52 +48,52 @@ protected:
 
 TEST_F(PrinterTest, TargetDefaultsToTheParallelPort) {
     unsetenv("MRT_PRINTER");
-    EXPECT_EQ(PRINTER_TARGET(), "/dev/lp0");
+    EXPECT_EQ(printer_target(), "/dev/lp0");
     target("");
-    EXPECT_EQ(PRINTER_TARGET(), "/dev/lp0");
+    EXPECT_EQ(printer_target(), "/dev/lp0");
     target("/tmp/x.prn");
-    EXPECT_EQ(PRINTER_TARGET(), "/tmp/x.prn");
+    EXPECT_EQ(printer_target(), "/tmp/x.prn");
 }
 
 TEST_F(PrinterTest, ReadyTest) {
     target((dir / "new.prn").string());
-    EXPECT_TRUE(PRINTER_READY());               // a file in an existing folder
+    EXPECT_TRUE(printer_ready());               // a file in an existing folder
     EXPECT_FALSE(fs::exists(dir / "new.prn"));  // the test creates nothing
     target((dir / "missing" / "new.prn").string());
-    EXPECT_FALSE(PRINTER_READY());
+    EXPECT_FALSE(printer_ready());
     target(dir.string());
-    EXPECT_FALSE(PRINTER_READY());  // a folder is no printer
+    EXPECT_FALSE(printer_ready());  // a folder is no printer
     target("/dev/mrt-no-such-printer");
-    EXPECT_FALSE(PRINTER_READY());  // a device must exist
+    EXPECT_FALSE(printer_ready());  // a device must exist
     target("/dev/null");
-    EXPECT_TRUE(PRINTER_READY());
+    EXPECT_TRUE(printer_ready());
     target("|cat");
-    EXPECT_TRUE(PRINTER_READY());
+    EXPECT_TRUE(printer_ready());
     target("|");
-    EXPECT_FALSE(PRINTER_READY());
+    EXPECT_FALSE(printer_ready());
 }
 
 TEST_F(PrinterTest, FifoWithoutReaderIsNotReady) {
     fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     target(fifo.string());
-    EXPECT_FALSE(PRINTER_READY());  // and the test does not block
+    EXPECT_FALSE(printer_ready());  // and the test does not block
 }
 
 TEST_F(PrinterTest, ReportStreamBytesToAFileAppended) {
     fs::path out = dir / "report.prn";
     { std::ofstream(out, std::ios::binary) << "OLD"; }
     target(out.string());
-    SCREEN_COPY_OFF();
-    PRINTER_ON();
-    REPORT_LINE(std::string("\x1b!\x04", 3));  // set-up bytes with margin 0
-    SET_MARGIN(4);
-    REPORT_LINE("LINE ONE");
-    REPORT_LINE("");
-    FORM_FEED_STEP();
-    REPORT_LINE("X");
-    PRINTER_OFF();
-    SCREEN_COPY_ON();
+    screen_copy_off();
+    printer_on();
+    report_line(std::string("\x1b!\x04", 3));  // set-up bytes with margin 0
+    set_margin(4);
+    report_line("LINE ONE");
+    report_line("");
+    form_feed_step();
+    report_line("X");
+    printer_off();
+    screen_copy_on();
     EXPECT_EQ(slurp(out), std::string("OLD\r\n\x1b!\x04", 8) + "\r\n    LINE ONE" + "\r\n    " +
                               "\f\r    " + "\r\n    X");
 }
@@ -101,40 +101,40 @@ TEST_F(PrinterTest, ReportStreamBytesToAFileAppended) {
 TEST_F(PrinterTest, FormFeedGoesToThePrinterWhilePrinterOutputIsOff) {
     fs::path out = dir / "ff.prn";
     target(out.string());
-    SET_MARGIN(2);
-    REPORT_LINE("not printed");  // printer output off: nothing for the printer
-    FORM_FEED_STEP();
+    set_margin(2);
+    report_line("not printed");  // printer output off: nothing for the printer
+    form_feed_step();
     EXPECT_EQ(slurp(out), "\f\r  ");
 }
 
 TEST_F(PrinterTest, CommandReceivesTheBytes) {
     fs::path out = dir / "piped.prn";
     target("|cat > '" + out.string() + "'");
-    PRINTER_ON();
+    printer_on();
     std::string big(200000, 'x');  // more than the buffer holds
-    REPORT_LINE(big);
-    PRINTER_OFF();  // waits for the command to end
+    report_line(big);
+    printer_off();  // waits for the command to end
     EXPECT_EQ(slurp(out), "\r\n" + big);
 }
 
 TEST_F(PrinterTest, LargeStreamToAFileIsComplete) {
     fs::path out = dir / "big.prn";
     target(out.string());
-    PRINTER_ON();
-    SET_MARGIN(1);
-    for (int i = 0; i < 5000; ++i) REPORT_LINE("0123456789");
-    PRINTER_OFF();
+    printer_on();
+    set_margin(1);
+    for (int i = 0; i < 5000; ++i) report_line("0123456789");
+    printer_off();
     EXPECT_EQ(fs::file_size(out), 5000u * 13u);
 }
 
 TEST_F(PrinterTest, WriteFailureAsksRetryUntilNo) {
     headless_reset();
     target("/dev/full");  // opens, but every write fails
-    PRINTER_ON();
-    REPORT_LINE("lost");
+    printer_on();
+    report_line("lost");
     script_keys({'x', 'y', 'n'});  // other keys are ignored; Y retries; N ends
     try {
-        PRINTER_FLUSH();
+        printer_flush();
         ADD_FAILURE() << "the failed write returned";
     } catch (const ProgramEnded& e) {
         EXPECT_EQ(e.status, 1);
@@ -148,11 +148,11 @@ TEST_F(PrinterTest, WriteFailureAsksRetryUntilNo) {
 TEST_F(PrinterTest, CommandThatEndsEarlyIsAFailureNotASignal) {
     headless_reset();
     target("|exit 0");  // reads nothing: the pipe breaks
-    PRINTER_ON();
+    printer_on();
     script_keys({'n'});
     // More than the pipe holds: the write waits until the command has gone,
     // then fails.
-    EXPECT_THROW(REPORT_LINE(std::string(300000, 'x')),
+    EXPECT_THROW(report_line(std::string(300000, 'x')),
                  ProgramEnded);  // and SIGPIPE did not end the test
     target("/dev/null");
 }
@@ -160,9 +160,9 @@ TEST_F(PrinterTest, CommandThatEndsEarlyIsAFailureNotASignal) {
 TEST_F(PrinterTest, ScreenCopyWritesAtTheCursor) {
     headless_reset();
     cursor_to(3, 10);
-    SET_MARGIN(2);
-    REPORT_LINE("");
-    REPORT_LINE("Total:         25");
+    set_margin(2);
+    report_line("");
+    report_line("Total:         25");
     // Each line begins with its line break: the empty line takes row 4.
     EXPECT_EQ(row_bytes(5).substr(0, 19), "  Total:         25");
     EXPECT_EQ(cursor_row(), 5);
@@ -171,7 +171,7 @@ TEST_F(PrinterTest, ScreenCopyWritesAtTheCursor) {
     cursor_to(24, 0);
     put_text(24, 0, "ABOVE");
     cursor_to(24, 5);
-    REPORT_LINE("LAST");
+    report_line("LAST");
     EXPECT_EQ(row_bytes(23).substr(0, 6), "ABOVE ");
     EXPECT_EQ(row_bytes(24).substr(0, 6), "  LAST");
 }
@@ -182,20 +182,20 @@ TEST_F(PrinterTest, LongPrintoutIntoAFileArrivesWholeAndInOrder) {
     fs::path file = dir / "long.prn";
     { std::ofstream(file, std::ios::binary) << "EARLIER"; }
     target(file.string());
-    SCREEN_COPY_OFF();
-    PRINTER_ON();
+    screen_copy_off();
+    printer_on();
     std::string expected = "EARLIER";
     for (int i = 0; i < 60000; ++i) {
         std::string line = "Line " + std::to_string(i) + std::string(size_t(i % 97), '.');
-        REPORT_LINE(line);
+        report_line(line);
         expected += "\r\n" + line;
         if (i % 7000 == 0) {
-            PRINTER_SEND("\f");
+            printer_send("\f");
             expected += "\f";
         }
     }
-    PRINTER_OFF();
-    SCREEN_COPY_ON();
+    printer_off();
+    screen_copy_on();
     EXPECT_GT(expected.size(), size_t(3) << 20);
     EXPECT_EQ(slurp(file), expected);
 }

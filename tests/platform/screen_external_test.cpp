@@ -14,7 +14,7 @@ TEST(External, StartsWithTheArgumentsAsTheyStandAndWaits) {
     // The argument with blanks and a ";" reaches the program as one argument, never as command
     // syntax.
     ASSERT_TRUE(
-        RUN_EXTERNAL({"/bin/sh", "-c", "printf '%s|' \"$@\" > " + out, "sh", "A B;C.GED", "x"}));
+        run_external({"/bin/sh", "-c", "printf '%s|' \"$@\" > " + out, "sh", "A B;C.GED", "x"}));
     std::ifstream in(out);
     std::string got;
     std::getline(in, got);
@@ -23,6 +23,6 @@ TEST(External, StartsWithTheArgumentsAsTheyStandAndWaits) {
 }
 
 TEST(External, ReportsAProgramThatCannotStart) {
-    EXPECT_FALSE(RUN_EXTERNAL({"mrt-no-such-viewer-program"}));
-    EXPECT_FALSE(RUN_EXTERNAL({}));
+    EXPECT_FALSE(run_external({"mrt-no-such-viewer-program"}));
+    EXPECT_FALSE(run_external({}));
 }

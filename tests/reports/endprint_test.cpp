@@ -235,15 +235,15 @@ TEST_F(EndPrint, PrintoutEndsWithTotalLineAndFormFeed) {
         G.PRINTTYPE = c.printtype;
         G.PROCREC = 25;
         fill_run_tables(0);
-        PRINTER_ON();
-        SCREEN_COPY_OFF();
-        SET_MARGIN(c.margin);
+        printer_on();
+        screen_copy_off();
+        set_margin(c.margin);
         c.stopped ? run_stopped() : run_went_through();
         ENDPRINT();
         EXPECT_EQ(printed(), c.bytes);
-        EXPECT_FALSE(PRINTER_IS_ON());
-        EXPECT_TRUE(SCREEN_COPY_IS_ON());
-        EXPECT_EQ(MARGIN(), 0);
+        EXPECT_FALSE(printer_is_on());
+        EXPECT_TRUE(screen_copy_is_on());
+        EXPECT_EQ(printer_margin(), 0);
         EXPECT_TRUE(no_work_tables());
     }
 }

@@ -68,13 +68,13 @@ protected:
         setenv("MRT_PRINTER", printer_file.c_str(), 1);
         G = SharedState{};
         headless_reset();
-        SET_MARGIN(0);
-        SCREEN_COPY_ON();
+        set_margin(0);
+        screen_copy_on();
     }
 
     void TearDown() override {
-        PRINTER_OFF();
-        CLOSETABLES();  // also waits for a load still running
+        printer_off();
+        close_tables();  // also waits for a load still running
         G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
         unsetenv("MRT_PRINTER");
         fs::current_path(old_cwd);
@@ -102,16 +102,16 @@ protected:
     // Printer output on, the set-up bytes sent and the margin set, as the run
     // does before a printed layout.
     void start_printer(const std::string& setup, int margin) {
-        SET_MARGIN(0);
-        PRINTER_ON();
-        SCREEN_COPY_OFF();
-        REPORT_LINE(setup);
-        SET_MARGIN(margin);
+        set_margin(0);
+        printer_on();
+        screen_copy_off();
+        report_line(setup);
+        set_margin(margin);
     }
 
     // Everything the printer received.
     std::string printed() {
-        PRINTER_OFF();
+        printer_off();
         return slurp(printer_file);
     }
 

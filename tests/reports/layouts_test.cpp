@@ -39,8 +39,8 @@ TEST_F(Layouts, PrinterStreamsMatchTheGoldenFiles) {
         start_printer(
             std::string(c.setup, c.printtype == 2 ? 3 : std::char_traits<char>::length(c.setup)),
             c.margin);
-        if (c.printtype == 5) MRT1();
-        else LAYOUTPASS(c.printtype);
+        if (c.printtype == 5) single_loop();
+        else layout_pass(c.printtype);
         expect_golden(printed(), c.golden);
         tbl_close_all();
     }
@@ -68,8 +68,8 @@ TEST_F(Layouts, WholeRunAddsSetUpMarginTotalAndFormFeed) {
         EXPECT_EQ(layout_harness::slurp(printer_file), layout_harness::slurp(fixture(c.golden)) +
                                                            "\r\n" + m + "\r\n" + m +
                                                            "Total:         78" + "\f\r" + m);
-        EXPECT_FALSE(PRINTER_IS_ON());
-        EXPECT_EQ(MARGIN(), 0);
+        EXPECT_FALSE(printer_is_on());
+        EXPECT_EQ(printer_margin(), 0);
         for (const char* work : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"})
             EXPECT_FALSE(std::filesystem::exists(work)) << work;
     }
@@ -91,7 +91,7 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
     G.PRINTTYPE = 4;
     open_run(dir / "POS.GED");
     start_printer("", 0);
-    LAYOUTPASS(4);
+    layout_pass(4);
     std::string out = printed();
     std::vector<std::string> lines;
     for (size_t at = out.find("\r\n"); at != std::string::npos;) {
@@ -128,7 +128,7 @@ TEST_F(Layouts, TextStyleTextLinesCarryWholeZipsAndTheShortName) {
         want_all_tables(printtype);
         open_run(fixture("AWKWARD.GED"));
         start_printer("", 0);
-        LAYOUTPASS(printtype);
+        layout_pass(printtype);
         std::vector<std::string> lines = records("MRT2.DBF");
         ASSERT_EQ(lines.size(), 78u);
         auto blanks = [](size_t n) { return std::string(n, ' '); };
@@ -162,7 +162,7 @@ TEST_F(Layouts, OutputTableRecords) {
         want_all_tables(c.printtype);
         open_run(fixture("AWKWARD.GED"));
         start_printer("", 0);
-        LAYOUTPASS(c.printtype);
+        layout_pass(c.printtype);
         std::vector<std::string> rows = records("MRTDBF.DBF");
         ASSERT_EQ(rows.size(), 78u);
         //                  LASTNAME            FIRSTNAME SSNO       BIRTHDATE  DEATHDATE  AG BSDS
@@ -183,7 +183,7 @@ TEST_F(Layouts, SurnameFilterReportsOnlyMatchingPersons) {
     G.SURNAME = "ABCD";
     open_run(fixture("AWKWARD.GED"));
     start_printer("", 0);
-    LAYOUTPASS(4);
+    layout_pass(4);
     std::string out = printed();
     std::vector<std::string> names;
     size_t at = 0;

@@ -129,7 +129,7 @@ TEST_F(ZipKill, KilledWhileCreatingTheZipTableLeavesNoBrokenTable) {
         try {
             CREATEIT();
         } catch (const ProgramEnded&) {
-            FAIL() << "round " << round << ": " << row_text(0);
+            GTEST_FAIL() << "round " << round << ": " << row_text(0);
         }
         ZipDb* z = zipdb_open(false);
         EXPECT_EQ(zipdb_count(z), 0) << "round " << round;

@@ -190,7 +190,7 @@ TEST_F(ZipPass, EscTypedBeforeThePassDoesNotCancelIt) {
     set_color("+W/B");
     auto before = screen_snapshot();
     script_keys({ESC});
-    EXPECT_FALSE(ZIPUPDATE());
+    EXPECT_FALSE(zip_update());
     EXPECT_NE(last_key(), ESC);
     EXPECT_EQ(G.ACTION, 3);
     EXPECT_EQ(zip_records().size(), 5u);
@@ -203,7 +203,7 @@ TEST_F(ZipPass, ZipsOffDoesNothing) {
     make_work_table(TWO_PERSONS);
     G.ZIPACTIVE = false;
     auto before = screen_snapshot();
-    EXPECT_FALSE(ZIPUPDATE());
+    EXPECT_FALSE(zip_update());
     EXPECT_EQ(zip_records().size(), 1u);
     EXPECT_EQ(screen_snapshot(), before);
 }
