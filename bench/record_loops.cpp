@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/createit.h"
 #include "engine/single.h"
 #include "gen_ged.h"

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
-#include "engine/run.h"
+#include "app/run.h"
+#include "core/state.h"
 #include "gen_ged.h"
 #include "platform/colour.h"
 #include "platform/headless.h"

@@ -17,7 +17,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/single.h"
 #include "gen_ged.h"
 #include "platform/headless.h"

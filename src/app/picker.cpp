@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/picker_actions.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"

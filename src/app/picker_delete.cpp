@@ -1,7 +1,7 @@
 // Del in the file list: the question, then the deletion.
 #include "app/picker.h"
 #include "app/picker_actions.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/files.h"

@@ -1,13 +1,13 @@
 // F5 in the file list: a new file mask, typed on the status line.
-#include "app/mainscreen.h"
 #include "app/picker.h"
 #include "app/picker_actions.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"
 #include "platform/field.h"
 #include "screen/chgattr.h"
+#include "screen/mainscreen.h"
 #include "zip/zipswitch.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // F10 in the file list: the highlighted file in the external viewer.
 #include "app/picker_actions.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/files.h"
 #include "platform/viewer.h"

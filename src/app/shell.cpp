@@ -1,9 +1,8 @@
 #include "app/shell.h"
 
-#include "app/mainscreen.h"
 #include "app/picker.h"
-#include "app/state.h"
-#include "engine/run.h"
+#include "app/run.h"
+#include "core/state.h"
 #include "options/output.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
@@ -15,6 +14,7 @@
 #include "screen/centerit.h"
 #include "screen/chgattr.h"
 #include "screen/frames.h"
+#include "screen/mainscreen.h"
 #include "zip/ziplist.h"
 #include "zip/zipswitch.h"
 

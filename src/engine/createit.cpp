@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/failure.h"
 #include "platform/files.h"

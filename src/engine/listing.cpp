@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/numtext.h"
 #include "engine/textcopy.h"
 #include "engine/workcursor.h"

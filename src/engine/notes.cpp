@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/textcopy.h"
 #include "engine/workcursor.h"
 

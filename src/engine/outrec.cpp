@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/notes.h"
 #include "engine/numtext.h"
 #include "engine/textcopy.h"

@@ -1,6 +1,6 @@
 #include "engine/pagehead.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/numtext.h"
 
 std::string title_line(int width) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/statelook.h"
 #include "engine/textcopy.h"
 #include "engine/workcursor.h"

@@ -1,10 +1,10 @@
 #include "engine/recloop.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/getage.h"
 #include "engine/outrec.h"
 #include "engine/person.h"
-#include "engine/run.h"
+#include "engine/run_steps.h"
 #include "engine/workcursor.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"

@@ -4,7 +4,7 @@
 #pragma once
 #include <string_view>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/table_stepping.h"
 
 // Width of a work table line.

@@ -1,7 +1,6 @@
 #include "options/output.h"
 
-#include "app/mainscreen.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "options/textname.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
@@ -10,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/menu.h"
+#include "screen/mainscreen.h"
 #include "screen/punch.h"
 #include "zip/zipswitch.h"
 

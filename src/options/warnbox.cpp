@@ -1,5 +1,5 @@
 // The two "already exists!" boxes of the options dialog.
-#include "app/state.h"
+#include "core/state.h"
 #include "options/output.h"
 #include "platform/cells.h"
 #include "platform/colour.h"

@@ -2,9 +2,9 @@
 // output files, or nothing at all when the run was stopped with Esc.
 #include "reports/endprint.h"
 
-#include "app/state.h"
+#include "core/run_tables.h"
+#include "core/state.h"
 #include "engine/numtext.h"
-#include "engine/run.h"
 #include "platform/failure.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"

@@ -2,7 +2,7 @@
 // and the plain single-line layout: the shared record loop with each
 // layout's page check, lines and header.
 #include "reports/layouts.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/notes.h"
 #include "engine/pagehead.h"
 #include "engine/recloop.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "app/state.h"
-#include "engine/run.h"
+#include "core/run_tables.h"
+#include "core/state.h"
 #include "engine/run_screens.h"
 #include "platform/cells.h"
 #include "platform/colour.h"

@@ -1,6 +1,6 @@
 #include "reports/reportlines.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/numtext.h"
 
 std::string vor_line1() {

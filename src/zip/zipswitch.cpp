@@ -1,6 +1,6 @@
 #include "zip/zipswitch.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/failure.h"
@@ -12,7 +12,6 @@
 #include "platform/table_stepping.h"
 #include "platform/terminal.h"
 #include "platform/zipindex.h"
-#include "reports/endprint.h"
 #include "zip/zipline.h"
 #include "zip/zipseen.h"
 #include "zip/zipswitch.h"
@@ -113,9 +112,7 @@ bool run_zip_pass() {
     set_color(saved_color);
     restore_rect(under);
 
-    if (last_key() != ESC) return false;
-    ENDPRINT();
-    return true;
+    return last_key() == ESC;
 }
 
 bool zip_update() {

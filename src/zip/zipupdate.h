@@ -9,11 +9,12 @@
 constexpr long ZIP_LOOK_EVERY = 256;
 
 // Runs only when G.ZIPACTIVE. Returns true when the user cancelled it with
-// Esc; it has then already called ENDPRINT and the run must end at once.
+// Esc: the run must then end at once through ENDPRINT (its caller's step,
+// as the end of a run sits above this pass).
 bool zip_update();
 
 // The pass after the key reset: in the box colour, with the screen under the
-// box saved and restored; on Esc it calls ENDPRINT and returns true.
+// box saved and restored; true when it was cancelled with Esc.
 bool run_zip_pass();
 
 // The pass itself, without the key reset, the colour and the screen

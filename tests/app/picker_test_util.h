@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/mainscreen.h"
 #include "app/picker.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "fixtures/picker/headless_main.h"
 #include "fixtures/picker/screen_read.h"
 #include "fixtures/picker/temp_cwd.h"
@@ -17,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/field.h"
 #include "platform/headless.h"
+#include "screen/mainscreen.h"
 
 namespace picker_test {
 

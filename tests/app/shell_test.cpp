@@ -1,9 +1,8 @@
 // The shell: main screen, start-up, main loop and farewell (headless).
 #include <gtest/gtest.h>
 
-#include "app/mainscreen.h"
 #include "app/shell.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"
@@ -12,6 +11,7 @@
 #include "platform/headless.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
+#include "screen/mainscreen.h"
 
 namespace {
 // The main screen with the mask line, before the file list and the zip

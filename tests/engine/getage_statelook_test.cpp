@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/getage.h"
 #include "engine/numtext.h"
 #include "engine/statelook.h"

@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 
 #include "../../bench/gen_ged.h"
-#include "engine/run.h"
+#include "app/run.h"
 #include "engine/run_test_util.h"
 #include "platform/keys.h"
 #include "platform/zipindex.h"

@@ -1,6 +1,6 @@
 // A source file without an INDI line ends the program with the error screen,
 // and leaves no work table behind.
-#include "engine/run.h"
+#include "app/run.h"
 #include "platform/failure.h"
 #include "run_test_util.h"
 

@@ -1,6 +1,6 @@
 // The questions at the start of a run: printer width, printer ready, pause.
 // A cancelled question returns to the file picker and creates nothing.
-#include "engine/run.h"
+#include "app/run.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
 #include "run_test_util.h"

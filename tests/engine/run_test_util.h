@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/state.h"
-#include "engine/run.h"
+#include "core/run_tables.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/mainscreen.h"
 #include "app/picker.h"
 #include "app/shell.h"
-#include "app/state.h"
+#include "core/state.h"
 #include "fixtures/picker/headless_main.h"
 #include "fixtures/picker/screen_read.h"
 #include "fixtures/picker/temp_cwd.h"
@@ -20,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
+#include "screen/mainscreen.h"
 #include "zip/ziplist.h"
 #include "zip/zipswitch.h"
 

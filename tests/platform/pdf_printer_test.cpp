@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/numtext.h"
 #include "engine/single.h"
 #include "platform/pdf_poppler.h"

@@ -7,8 +7,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "core/run_tables.h"
 #include "engine/createit.h"
-#include "engine/run.h"
 #include "engine/run_test_util.h"
 #include "platform/failure.h"
 #include "platform/keys.h"

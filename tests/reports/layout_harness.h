@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/state.h"
+#include "core/run_tables.h"
+#include "core/state.h"
 #include "engine/createit.h"
-#include "engine/run.h"
 #include "platform/headless.h"
 #include "platform/lines.h"
 #include "platform/printer.h"

@@ -2,7 +2,7 @@
 // and enough plain ones to break pages; and the output records they append.
 #include <gtest/gtest.h>
 
-#include "engine/run.h"
+#include "app/run.h"
 #include "engine/single.h"
 #include "platform/colour.h"
 #include "reports/layout_harness.h"

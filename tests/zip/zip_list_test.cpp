@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 // The zip switch (F8) and its status text at (1, 64).
 #include <gtest/gtest.h>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/headless.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/headless.h"
 #include "platform/table.h"

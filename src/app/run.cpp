@@ -1,15 +1,14 @@
 // The processing run: the last questions, the work table, the zip pass and
 // the hand-over to the record loop of the chosen output path.
-#include "engine/run.h"
+#include "app/run.h"
 
 #include <string>
 
-#include "app/state.h"
+#include "core/run_tables.h"
+#include "core/state.h"
 #include "engine/createit.h"
-#include "engine/numtext.h"
 #include "engine/run_screens.h"
 #include "engine/single.h"
-#include "engine/workcursor.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/failure.h"
@@ -19,7 +18,6 @@
 #include "platform/lines.h"
 #include "platform/printer.h"
 #include "platform/table.h"
-#include "platform/table_feed.h"
 #include "platform/terminal.h"
 #include "reports/endprint.h"
 #include "reports/layouts.h"
@@ -81,20 +79,7 @@ bool ask_pause() {
     return true;
 }
 
-// The load of the work table when it runs on a helper thread beside the
-// record loop: the loop reads each line once the load has written it.
-LinesImportBehind* g_load = nullptr;
-TableFeed* g_load_feed = nullptr;
 LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
-
-// Waits for a load still running (stopped early when the run is over) and
-// reports its failure.
-void end_load() {
-    if (!g_load) return;
-    LinesImportBehind* load = g_load;
-    g_load = nullptr;
-    lines_import_finish(load, true);
-}
 
 // Creates the work tables and loads the source file into MRT.DBF, one line
 // per record; the work box stays on the screen. Without the zip pass, which
@@ -117,23 +102,10 @@ void fill_work_table() {
         close_tables();
         return;
     }
-    delete g_load_feed;
-    g_load_feed = new TableFeed;
-    g_load = lines_import_start(work, source, g_load_feed);
+    load_work_behind(work, source);
     G.TOTLINES = lines_count_finish(g_counting);
     g_counting = nullptr;
     if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
-}
-
-bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
-void open_run_tables() {
-    G.WORKTABLE = tbl_open_read("MRT.DBF");
-    if (g_load) tbl_follow(G.WORKTABLE, g_load_feed, G.TOTLINES);
-    tbl_stream_reads(G.WORKTABLE);  // read from start to end by the record loop
-    tbl_top(G.WORKTABLE);
-    if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
-    if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");
 }
 
 // Empties the keyboard buffer and leaves a last key that is not Esc, so an
@@ -169,16 +141,6 @@ void start_printer() {
 
 }  // namespace
 
-void close_tables() {
-    end_load();
-    tbl_close_all();
-    G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
-}
-
-void delete_work() {
-    for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) delete_file(name);
-}
-
 void MRT4() {
     PROC_SCOPE("MRT4");
     G.PGCTR = 1;
@@ -191,8 +153,8 @@ void MRT4() {
     if (G.PRINTTYPE == 1 && !ask_pause()) return cancel_run();
 
     fill_work_table();
-    unbind_hotkey(F8);  // the zip switch is fixed from here on
-    if (G.ZIPACTIVE && zip_update()) return;
+    unbind_hotkey(F8);                                   // the zip switch is fixed from here on
+    if (G.ZIPACTIVE && zip_update()) return ENDPRINT();  // cancelled with Esc
 
     abort_line();
     set_color(G.OLDCOLOR);
@@ -214,25 +176,4 @@ void MRT4() {
     }
     single_loop();
     ENDPRINT();
-}
-
-void MRTABORT() {
-    if (!work_eof()) return;
-    PROC_SCOPE("MRTABORT");
-    printer_off();
-    screen_copy_on();
-    no_indi_screen();
-    close_tables();
-    delete_work();
-    program_end(1);
-}
-
-void CALCDONE() {
-    if (G.PRINTTYPE == 1) return;
-    // Share of the work table passed, to the nearest whole per cent.
-    long share = (work_recno() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
-    put_text(8, 41, num_text_fast(share, 3).view());
-    ++G.PROCREC;
-    put_text(9, 40, num_text_fast(G.PROCREC, 4).view());
-    flush_soon();
 }

@@ -1,6 +1,6 @@
-#include "app/mainscreen.h"
+#include "screen/mainscreen.h"
 
-#include "app/state.h"
+#include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"

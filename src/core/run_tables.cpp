@@ -1,0 +1,52 @@
+#include "core/run_tables.h"
+
+#include "core/state.h"
+#include "platform/files.h"
+#include "platform/lines.h"
+#include "platform/table.h"
+#include "platform/table_feed.h"
+
+namespace {
+
+// The load of the work table when it runs on a helper thread beside the
+// record loop: the loop reads each line once the load has written it.
+LinesImportBehind* g_load = nullptr;
+TableFeed* g_load_feed = nullptr;
+
+// Waits for a load still running (stopped early when the run is over) and
+// reports its failure.
+void end_load() {
+    if (!g_load) return;
+    LinesImportBehind* load = g_load;
+    g_load = nullptr;
+    lines_import_finish(load, true);
+}
+
+bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+void load_work_behind(Table* work, const std::string& source) {
+    delete g_load_feed;
+    g_load_feed = new TableFeed;
+    g_load = lines_import_start(work, source, g_load_feed);
+}
+
+void open_run_tables() {
+    G.WORKTABLE = tbl_open_read("MRT.DBF");
+    if (g_load) tbl_follow(G.WORKTABLE, g_load_feed, G.TOTLINES);
+    tbl_stream_reads(G.WORKTABLE);  // read from start to end by the record loop
+    tbl_top(G.WORKTABLE);
+    if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
+    if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");
+}
+
+void close_tables() {
+    end_load();
+    tbl_close_all();
+    G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+}
+
+void delete_work() {
+    for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) delete_file(name);
+}
