@@ -5,7 +5,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 #include <thread>
 
@@ -337,14 +336,9 @@ void require_writable(const Table* t) {
 }
 
 void write_header_counts(Table* t) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
     unsigned char head[8];
     head[0] = t->hdr.version;
-    head[1] = uint8_t(tm.tm_year % 100);
-    head[2] = uint8_t(tm.tm_mon + 1);
-    head[3] = uint8_t(tm.tm_mday);
+    put_update_date(head + 1);
     put_le32(head + 4, uint32_t(t->count));
     tio_write_at(t->fd, head, sizeof head, 0, t->path);
     t->hdr.record_count = uint32_t(t->count);

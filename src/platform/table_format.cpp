@@ -39,6 +39,15 @@ uint32_t field_width(const unsigned char* d) {
 }
 }  // namespace
 
+void put_update_date(unsigned char* date3) {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    date3[0] = uint8_t(std::clamp(tm.tm_year, 0, 255));
+    date3[1] = uint8_t(tm.tm_mon + 1);
+    date3[2] = uint8_t(tm.tm_mday);
+}
+
 std::string build_table_header(const std::vector<FieldDef>& fields) {
     size_t n = fields.size();
     std::string out(HEAD + DESC * n + 2, '\0');
@@ -53,13 +62,8 @@ std::string build_table_header(const std::vector<FieldDef>& fields) {
         d[17] = d[11] == 'C' ? uint8_t(f.width >> 8) : uint8_t(f.decimals);
         record_length += uint32_t(f.width);
     }
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
     p[0] = 3;
-    p[1] = uint8_t(tm.tm_year % 100);
-    p[2] = uint8_t(tm.tm_mon + 1);
-    p[3] = uint8_t(tm.tm_mday);
+    put_update_date(p + 1);
     put_le32(p + 4, 0);
     put_le16(p + 8, uint32_t(out.size()));
     put_le16(p + 10, record_length);

@@ -1,6 +1,6 @@
 // The byte layout of a dBASE III table header, written once for all tables.
 //
-//   header (32 bytes)      0: version 3 (no memo)   1-3: date YY MM DD
+//   header (32 bytes)      0: version 3 (no memo)   1-3: date (year - 1900) MM DD
 //                          4-7: record count        8-9: header length
 //                          10-11: record length     12-31: zero
 //   descriptor (32 each)   0-10: name, zero-filled  11: type letter
@@ -36,6 +36,10 @@ inline uint32_t get_le16(const unsigned char* p) { return uint32_t(p[0]) | uint3
 inline uint32_t get_le32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+
+// Header bytes 1-3, the date of the last update: today as year - 1900,
+// month and day (the way dBASE and every reader count the year byte).
+void put_update_date(unsigned char* date3);
 
 // The header of a new table with these fields, terminator included, record
 // count 0 and today's date.

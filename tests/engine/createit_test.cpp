@@ -45,7 +45,7 @@ std::string expected_empty_table(const std::vector<Col>& cols) {
     for (const Col& c : cols) record_length += c.width;
     std::string b(32, '\0');
     b[0] = 3;
-    b[1] = char(tm.tm_year % 100);
+    b[1] = char(tm.tm_year);
     b[2] = char(tm.tm_mon + 1);
     b[3] = char(tm.tm_mday);
     b[8] = char(header_length & 0xFF);

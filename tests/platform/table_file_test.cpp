@@ -60,7 +60,7 @@ TEST_F(TableFile, WrittenBytesOfHeaderRecordsAndEnd) {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
-    std::string want = std::string(1, '\x03') + char(tm.tm_year % 100) + char(tm.tm_mon + 1) +
+    std::string want = std::string(1, '\x03') + char(tm.tm_year) + char(tm.tm_mon + 1) +
                        char(tm.tm_mday) + le32(2) + le16(98) + le16(9) + std::string(20, '\0');
     want += descriptor("ZIP", 'C', 5) + descriptor("DESC", 'C', 3);
     want += std::string("\x0D\x00", 2);

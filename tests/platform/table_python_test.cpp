@@ -1,6 +1,8 @@
 // The independent readers agree with the table module: tables it writes read
 // the same in python3-dbf and python3-dbfread, and a table python3-dbf wrote
 // (other widths, extra fields) is read and appended to by field names.
+#include <ctime>
+
 #include "platform/lines.h"
 #include "platform/table.h"
 #include "platform/zipindex.h"
@@ -140,4 +142,44 @@ t.close()
                    "  ['EARLIER', 'ANN', 'keep me', 71, '99999']\n"
                    "  ['SMITHERSON-WALLACE', 'BARTH', '', 80, '10001']\n"
                    "  ['DOE', 'JO', '', 5, '']\n");
+}
+
+// The date of the last update reads as the run's date in both readers, for a
+// new table and for one python3-dbf wrote (here dated 1999-01-02) that the
+// module then added to.
+TEST_F(TablePython, UpdateDateIsTheRunsDate) {
+    std::string out;
+    RUN_PYTHON_OR_SKIP(R"(
+t = dbf.Table('USER.DBF', 'LASTNAME C(20)', dbf_type='db3')
+t.open(dbf.READ_WRITE)
+t.append(('EARLIER',))
+t.close()
+with open('USER.DBF', 'r+b') as f:
+    f.seek(1)
+    f.write(bytes([99, 1, 2]))
+)",
+                       out);
+    tbl_create("NEW.DBF", OUTPUT_FIELDS);
+    Table* fresh = tbl_open("NEW.DBF");
+    add_person(fresh, {"SMITH"});
+    tbl_close(fresh);
+    Table* user = tbl_open("USER.DBF");
+    EXPECT_EQ(tbl_append_from(user, "NEW.DBF"), 1);
+    tbl_close(user);
+
+    RUN_PYTHON_OR_SKIP(R"(
+for name in ('NEW.DBF', 'USER.DBF'):
+    t = dbf.Table(name)
+    t.open()
+    print(name, t.last_update.isoformat(), len(t), dbfread.DBF(name).date.isoformat())
+    t.close()
+)",
+                       out);
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char today[16];
+    std::strftime(today, sizeof today, "%Y-%m-%d", &tm);
+    const std::string d = today;
+    EXPECT_EQ(out, "NEW.DBF " + d + " 1 " + d + "\nUSER.DBF " + d + " 2 " + d + "\n");
 }
