@@ -7,6 +7,11 @@ namespace {
 constexpr char ESC_BYTE = 0x1B;
 constexpr KeyParse NEED_MORE{NO_KEY, 0};
 
+// No key the program knows has more numbers or longer ones; anything beyond
+// is taken as a broken sequence, so a number can never overflow.
+constexpr int MAX_PARAMS = 4;
+constexpr int MAX_DIGITS = 5;
+
 int ctrl_variant(int key) {
     switch (key) {
     case HOME: return CTRL_HOME;
@@ -80,40 +85,91 @@ int keypad_key(char c) {
 
 bool ctrl_in(int mod) { return mod > 1 && ((mod - 1) & 4) != 0; }
 
+bool final_byte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
+// Parameter bytes (digits ; : < = > ?) and intermediate bytes (space to /).
+bool inner_byte(unsigned char c) { return c >= 0x20 && c <= 0x3F; }
+
+// The body of a sequence after its introducer: numbers, then its final byte.
+enum class End { FINAL, CUT, BROKEN };
+struct Body {
+    End end = End::CUT;
+    size_t at = 0;  // index of the final byte or of the byte that broke it off
+    int params[MAX_PARAMS] = {};
+    int count = 0;     // numbers given; an empty one counts as 0
+    bool bad = false;  // malformed, private or with intermediate bytes: no key
+};
+
+// dollar_ends: rxvt's Shift keys end in '$' (CSI n $), which is otherwise an
+// intermediate byte; it ends a sequence that has at most one number so far.
+Body scan_body(std::string_view b, size_t from, bool dollar_ends) {
+    Body s;
+    int digits = 0;
+    bool sub = false, marker = false, intermediate = false;
+    for (size_t i = from; i < b.size(); ++i) {
+        unsigned char c = b[i];
+        if (final_byte(c) ||
+            (c == '$' && dollar_ends && s.count <= 1 && !marker && !intermediate)) {
+            s.end = End::FINAL;
+            s.at = i;
+            return s;
+        }
+        if (!inner_byte(c)) {
+            s.end = End::BROKEN;
+            s.at = i;
+            return s;
+        }
+        if (c < 0x30) {  // intermediate byte
+            intermediate = true;
+            s.bad = true;
+        } else if (intermediate) {
+            s.bad = true;  // a parameter byte after an intermediate one
+        } else if (c >= '0' && c <= '9') {
+            if (s.count == 0) s.count = 1;
+            if (sub) continue;  // sub-parameters (after ':') are not used
+            if (++digits > MAX_DIGITS) s.bad = true;
+            else s.params[s.count - 1] = s.params[s.count - 1] * 10 + (c - '0');
+        } else if (c == ';') {
+            s.count = (s.count == 0 ? 1 : s.count) + 1;
+            digits = 0;
+            sub = false;
+            if (s.count > MAX_PARAMS) {
+                s.bad = true;
+                s.count = MAX_PARAMS;
+            }
+        } else if (c == ':') {
+            sub = true;
+        } else {  // < = > ?: a private sequence (terminal replies)
+            marker = true;
+            s.bad = true;
+        }
+    }
+    s.end = End::CUT;
+    s.at = b.size();
+    return s;
+}
+
+// An unfinished sequence: wait for more, or drop all of it once none comes.
+KeyParse unfinished(std::string_view b, bool complete) {
+    return complete ? KeyParse{NO_KEY, b.size()} : NEED_MORE;
+}
+
 KeyParse parse_csi(std::string_view b, bool complete) {
     // b starts with ESC [
-    if (b.size() < 3) return complete ? KeyParse{ESC, 1} : NEED_MORE;
-    if (b[2] == '[') {  // Linux console F1-F5: ESC [ [ A..E
-        if (b.size() < 4) return complete ? KeyParse{ESC, 1} : NEED_MORE;
-        char c = b[3];
+    if (b.size() > 2 && b[2] == '[') {  // Linux console F1-F5: ESC [ [ A..E
+        if (b.size() < 4) return unfinished(b, complete);
+        unsigned char c = b[3];
+        if (!final_byte(c)) return {NO_KEY, 3};
         static const int FKEYS[5] = {F1, F2, F3, F4, F5};
         return {c >= 'A' && c <= 'E' ? FKEYS[c - 'A'] : NO_KEY, 4};
     }
-    int params[4] = {0, 0, 0, 0};
-    int count = 0;
-    bool private_mode = false;
-    size_t i = 2;
-    for (; i < b.size(); ++i) {
-        char c = b[i];
-        if (c >= '0' && c <= '9') {
-            if (count == 0) count = 1;
-            if (count <= 4) params[count - 1] = params[count - 1] * 10 + (c - '0');
-        } else if (c == ';') {
-            count = (count == 0 ? 1 : count) + 1;
-        } else if (c == '<' || c == '=' || c == '>' || c == '?') {
-            private_mode = true;
-        } else if (c == '$' || (c >= 0x40 && c <= 0x7E)) {
-            break;
-        } else if (c < 0x20 || c > 0x7E) {
-            return {NO_KEY, i};  // broken sequence: drop what came so far
-        }
-    }
-    if (i >= b.size()) return complete ? KeyParse{ESC, 1} : NEED_MORE;
-    char final = b[i];
-    size_t used = i + 1;
-    if (private_mode) return {NO_KEY, used};
-    int n = params[0];
-    int mod = count >= 2 ? params[1] : 1;
+    Body s = scan_body(b, 2, true);
+    if (s.end == End::CUT) return unfinished(b, complete);
+    if (s.end == End::BROKEN) return {NO_KEY, s.at};
+    size_t used = s.at + 1;
+    if (s.bad) return {NO_KEY, used};
+    char final = b[s.at];
+    int n = s.params[0];
+    int mod = s.count >= 2 ? s.params[1] : 1;
     int key = NO_KEY;
     bool ctrl = ctrl_in(mod);
     switch (final) {
@@ -124,38 +180,41 @@ KeyParse parse_csi(std::string_view b, bool complete) {
         ctrl = true;
         break;                            // rxvt Ctrl
     case '$': key = tilde_key(n); break;  // rxvt Shift
+    case 'M':                             // mouse report
+    case 'Z': break;                      // Shift+Tab
     default: key = letter_key(final); break;
     }
-    if (final == 'M' || final == 'Z') key = NO_KEY;  // mouse report, Shift+Tab
     return {ctrl ? ctrl_variant(key) : key, used};
 }
 
 KeyParse parse_ss3(std::string_view b, bool complete) {
-    // b starts with ESC O; xterm may put a modifier digit before the letter.
-    size_t i = 2;
-    int mod = 1;
-    while (i < b.size() && b[i] >= '0' && b[i] <= '9') mod = b[i++] - '0';
-    if (i >= b.size()) return complete ? KeyParse{ESC, 1} : NEED_MORE;
-    char c = b[i];
+    // b starts with ESC O; xterm may put a modifier number before the letter.
+    Body s = scan_body(b, 2, false);
+    if (s.end == End::CUT) return unfinished(b, complete);
+    if (s.end == End::BROKEN) return {NO_KEY, s.at};
+    size_t used = s.at + 1;
+    if (s.bad || s.count > 1) return {NO_KEY, used};
+    char c = b[s.at];
     int key = letter_key(c);
     if (key == NO_KEY) key = keypad_key(c);
-    return {ctrl_in(mod) ? ctrl_variant(key) : key, i + 1};
+    int mod = s.count == 1 ? s.params[0] : 1;
+    return {ctrl_in(mod) ? ctrl_variant(key) : key, used};
 }
 
 KeyParse parse_utf8(std::string_view b, bool complete) {
     unsigned char c = b[0];
-    size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    if (len == 1) return {NO_KEY, 1};  // stray continuation byte
-    if (b.size() < len) {
-        if (!complete) return NEED_MORE;
-        return {NO_KEY, b.size()};
-    }
+    size_t len = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+    if (len == 0) return {NO_KEY, 1};  // stray continuation byte or no lead byte at all
     uint32_t cp = c & (0x3F >> (len - 1));
     for (size_t k = 1; k < len; ++k) {
+        if (k >= b.size()) return unfinished(b, complete);
         unsigned char d = b[k];
         if ((d & 0xC0) != 0x80) return {NO_KEY, k};
         cp = (cp << 6) | (d & 0x3F);
     }
+    // Overlong forms, surrogates and code points past Unicode are malformed.
+    static const uint32_t LEAST[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < LEAST[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return {NO_KEY, len};
     int code = cp437_from_unicode(cp);
     return {code < 32 ? NO_KEY : code, len};
 }
@@ -177,3 +236,44 @@ KeyParse parse_key(std::string_view b, bool complete) {
 }
 
 int with_ctrl(int key, bool ctrl) { return ctrl ? ctrl_variant(key) : key; }
+
+int stream_key(KeyStream& s, bool complete, bool& more) {
+    more = false;
+    std::string& p = s.pending;
+    size_t at = 0;  // bytes taken
+    int key = NO_KEY;
+    while (at < p.size() && key == NO_KEY) {
+        if (s.dropping) {
+            unsigned char c = p[at];
+            if (inner_byte(c)) {
+                ++at;
+                continue;
+            }
+            s.dropping = false;
+            if (final_byte(c)) ++at;  // the end of the broken sequence
+            continue;
+        }
+        std::string_view rest(p.data() + at, p.size() - at);
+        KeyParse k = parse_key(rest, complete);
+        if (k.used == 0) {
+            if (rest.size() < MAX_HELD_SEQUENCE) {
+                more = true;
+                break;
+            }
+            // Far too long for a key: drop it, and the rest of it as it comes.
+            at = p.size();
+            s.dropping = true;
+            break;
+        }
+        at += k.used;
+        key = k.key;
+    }
+    p.erase(0, at);
+    // The end of a broken sequence gets the Esc delay like any other; once
+    // it has passed, the next byte is read afresh.
+    if (s.dropping && p.empty()) {
+        if (complete) s.dropping = false;
+        else more = true;
+    }
+    return key;
+}

@@ -45,7 +45,7 @@ int g_esc_delay_ms = 25;
 TermGrid g_term;
 int g_term_cursor_shown = -1;  // -1 unknown
 bool g_too_small = false;
-std::string g_input;  // bytes read but not yet decoded
+KeyStream g_keys;  // bytes read but not yet decoded
 std::chrono::steady_clock::time_point g_last_flush;
 
 volatile sig_atomic_t g_quit_signal = 0;
@@ -209,21 +209,19 @@ bool read_input(int timeout_ms) {
     ssize_t got = ::read(IN, buf, sizeof buf);
     if (got == 0) program_end(1);  // end of input: the terminal is gone
     if (got < 0) return false;
-    g_input.append(buf, static_cast<size_t>(got));
+    g_keys.pending.append(buf, static_cast<size_t>(got));
     return true;
 }
 
 int decode_one() {
-    while (!g_input.empty()) {
-        KeyParse k = parse_key(g_input, false);
-        if (k.used == 0) {  // an escape sequence has begun: give it the Esc delay
-            if (read_input(g_esc_delay_ms)) continue;
-            k = parse_key(g_input, true);
-        }
-        g_input.erase(0, k.used);
-        if (k.key != NO_KEY) return console_ctrl(k.key);
+    bool more = false;
+    int k = stream_key(g_keys, false, more);
+    // An escape sequence has begun: give it the Esc delay to come in full.
+    while (k == NO_KEY && more) {
+        bool came = read_input(g_esc_delay_ms);
+        k = stream_key(g_keys, !came, more);
     }
-    return NO_KEY;
+    return k == NO_KEY ? NO_KEY : console_ctrl(k);
 }
 }  // namespace
 
@@ -372,7 +370,7 @@ bool run_external(const std::vector<std::string>& argv) {
 
     if (was_active) {
         enter_screen();
-        g_input.clear();
+        g_keys = KeyStream{};
         flush_screen();
     }
     return rc == 0;

@@ -1,0 +1,41 @@
+// Keys in a real terminal (tmux): broken escape sequences and a terminal too
+// small to show the screen must never act on the user's files.
+#include <gtest/gtest.h>
+
+#include "e2e/picker_screen.h"
+#include "e2e/tmux_harness.h"
+
+using e2e::TmuxRun;
+
+namespace {
+void make_files(TmuxRun& run) {
+    for (const char* n : {"A.GED", "B.GED"}) run.write_file(n, "0 HEAD\r\n");
+}
+
+void wait_list(TmuxRun& run) {
+    ASSERT_TRUE(run.wait_for("B.GED", 8000)) << run.screen_text();
+    run.wait_quiet();
+}
+}  // namespace
+
+// The numbers wrap to 3 (Del) and 21 (F10) in 32 bits.
+TEST(KeysE2E, OverlongSequencesSentTwiceInTheFileListDeleteNothing) {
+    TmuxRun run;
+    make_files(run);
+    wait_list(run);
+    run.keys({"Down"});
+    for (int i = 0; i < 2; ++i) {
+        run.text("\x1b[4294967299~");
+        run.wait_quiet();
+    }
+    EXPECT_EQ(run.screen_text().find("Delete file?"), std::string::npos) << run.screen_text();
+    run.text("\x1b[4294967317~");
+    run.wait_quiet();
+    EXPECT_TRUE(run.file_exists("A.GED"));
+    EXPECT_TRUE(run.file_exists("B.GED"));
+    EXPECT_FALSE(run.ended());
+    // The keyboard still works: a real Del asks about the highlighted file.
+    run.keys({"DC"});
+    ASSERT_TRUE(run.wait_for("Delete file?")) << run.screen_text();
+    EXPECT_NE(run.screen()[10].find("A.GED"), std::string::npos) << run.screen_text();
+}
