@@ -63,6 +63,36 @@ int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
 }
 
+// Where the committed records end: the place of the end mark.
+int64_t committed_end(const Table* t) { return record_offset(t, long(t->hdr.record_count) + 1); }
+
+// Undoes everything written past the committed records: the file is cut back
+// to them and the end mark written again, so that this module and every other
+// reader see the committed table, without a torn record. Quiet, as it runs on
+// the way to reporting a failure or at the program's end; records changed in
+// place stay as they were written.
+void undo_uncommitted(Table* t) {
+    const int64_t end = committed_end(t);
+    const char eof = 0x1A;
+    tio_try_truncate(t->fd, end);
+    tio_try_write_at(t->fd, &eof, 1, end);
+    if (t->durable) tio_try_sync(t->fd);
+    t->count = long(t->hdr.record_count);
+    t->recno = std::min(t->recno, t->count + 1);
+    t->block_first = 0;
+    t->block_n = 0;
+    t->block_dirty = false;
+    t->changed = false;
+    t->reserved = false;
+}
+
+// A write to the table failed: what it left past the committed records is
+// undone, then the failure goes to the error routine.
+[[noreturn]] void fail_write(Table* t, int err) {
+    undo_uncommitted(t);
+    tio_fail_write(t->path, err);
+}
+
 // Tells the feed that the records up to `last` are in the file.
 void announce(TableFeed* feed, long last) {
     {
@@ -109,7 +139,7 @@ void wait_writes(Table* t) {
         w->changed.wait(hold, [w] { return !w->busy; });
         std::swap(err, w->error);
     }
-    if (err != 0) tio_fail_write(t->path, err);
+    if (err != 0) fail_write(t, err);
 }
 
 void stop_writer(Table* t) {
@@ -284,8 +314,10 @@ void flush_block_behind(Table* t) {
 void flush_block(Table* t) {
     wait_writes(t);
     if (!t->block_dirty) return;
-    tio_write_at(t->fd, t->block.data(), size_t(t->block_n) * t->hdr.record_length,
-                 record_offset(t, t->block_first), t->path);
+    if (int err =
+            tio_try_write_at(t->fd, t->block.data(), size_t(t->block_n) * t->hdr.record_length,
+                             record_offset(t, t->block_first)))
+        fail_write(t, err);
     t->block_dirty = false;
     if (t->feed_out) announce(t->feed_out, t->block_first + t->block_n - 1);
 }
@@ -340,23 +372,32 @@ void write_header_counts(Table* t) {
     head[0] = t->hdr.version;
     put_update_date(head + 1);
     put_le32(head + 4, uint32_t(t->count));
-    tio_write_at(t->fd, head, sizeof head, 0, t->path);
+    if (int err = tio_try_write_at(t->fd, head, sizeof head, 0)) fail_write(t, err);
     t->hdr.record_count = uint32_t(t->count);
 }
 
-// Cuts the file back to (or fills the count in for) the whole records present,
-// so that appends start at the committed count.
+// A table opened for writing holds nothing past its committed records but
+// the end mark: anything else there (whole or torn records of an append that
+// was never committed, a record written over the end mark) is cut off and the
+// end mark written again. A file that holds fewer records than its count (a
+// truncated file) gets the count of the whole records present. A file that
+// ends right after its records, without an end mark, is left as it is.
 void repair_on_open(Table* t, int64_t size) {
-    int64_t body = size - t->hdr.header_length;
-    long present = long(body / t->hdr.record_length);
-    long header_count = long(t->hdr.record_count);
-    if (present == header_count) return;
-    t->count = std::min(present, header_count);
-    int64_t end = record_offset(t, t->count + 1);
-    tio_truncate(t->fd, end, t->path);
+    long present = long((size - t->hdr.header_length) / t->hdr.record_length);
+    const bool short_file = present < long(t->hdr.record_count);
+    if (short_file) t->hdr.record_count = uint32_t(present);
+    t->count = long(t->hdr.record_count);
+    const int64_t end = committed_end(t);
     const char eof = 0x1A;
+    if (!short_file && size == end) return;
+    if (!short_file && size == end + 1) {
+        char last = 0;
+        tio_read_at(t->fd, &last, 1, end, t->path);
+        if (last == eof) return;
+    }
+    tio_truncate(t->fd, end, t->path);
     tio_write_at(t->fd, &eof, 1, end, t->path);
-    if (present < header_count) write_header_counts(t);
+    if (short_file) write_header_counts(t);
 }
 
 Table* open_table(const std::string& path, bool writable) {
@@ -418,22 +459,25 @@ void tbl_commit(Table* t) {
     }
     int64_t end = record_offset(t, t->count + 1);
     const char eof = 0x1A;
-    tio_write_at(t->fd, &eof, 1, end, t->path);
+    int err = tio_try_write_at(t->fd, &eof, 1, end);
     // Cutting to the size also gives back reserved room past the end.
-    if (t->reserved || tio_size(t->fd, t->path) > end + 1) tio_truncate(t->fd, end + 1, t->path);
-    t->reserved = false;
+    if (err == 0 && (t->reserved || tio_size(t->fd, t->path) > end + 1))
+        err = tio_try_truncate(t->fd, end + 1);
     // Records first, then the count that makes them part of the table.
-    if (t->durable) tio_sync(t->fd, t->path);
+    if (err == 0 && t->durable) err = tio_try_sync(t->fd);
+    if (err != 0) fail_write(t, err);
+    t->reserved = false;
     write_header_counts(t);
-    if (t->durable) tio_sync(t->fd, t->path);
+    if (t->durable)
+        if (int e = tio_try_sync(t->fd)) fail_write(t, e);
     t->changed = false;
 }
 
 void tbl_close(Table* t) {
     if (!t) return;
+    if (t->writable) tbl_commit(t);  // a failure leaves the table open, its appends undone
     auto it = std::find(g_open.begin(), g_open.end(), t);
     if (it != g_open.end()) g_open.erase(it);
-    if (t->writable) tbl_commit(t);
     stop_writer(t);
     stop_reader(t);
     tio_close(t->fd);
@@ -443,6 +487,18 @@ void tbl_close(Table* t) {
 void tbl_close_all() {
     zipdb_close_all();
     while (!g_open.empty()) tbl_close(g_open.back());
+}
+
+void tbl_drop_all() {
+    zipdb_drop_all();
+    for (Table* t : g_open) {
+        stop_writer(t);
+        stop_reader(t);
+        if (t->writable && t->changed) undo_uncommitted(t);
+        tio_close(t->fd);
+        delete t;
+    }
+    g_open.clear();
 }
 
 void tbl_set_durable(Table* t) { t->durable = true; }

@@ -19,10 +19,14 @@
 //
 // The header's record count is the commit point: appended records are written
 // after the committed ones and the count is updated only when the table is
-// committed (tbl_commit, tbl_close, tbl_close_all). A table opened for writing
-// whose file holds more whole records than its count (a run killed before its
-// commit) is cut back to the count; one that holds fewer (a truncated file)
-// gets the count of the records present.
+// committed (tbl_commit, tbl_close, tbl_close_all). Appends that are not
+// committed never stay visible past a failure: when a write of a table fails,
+// the file is cut back to its committed records and the end mark (0x1A) is
+// written again before the error routine is called. A table opened for
+// writing whose file holds anything past its committed records but the end
+// mark (a run killed before its commit, torn records) is cut back the same
+// way; one that holds fewer records than its count (a truncated file) gets
+// the count of the whole records present.
 //
 // I/O is buffered: records are read and written in blocks, so a table can be
 // streamed from start to end without a system call per record and with memory
@@ -66,6 +70,11 @@ void tbl_close(Table* t);
 void tbl_close_all();
 // Writes the changed records and commits the count without closing.
 void tbl_commit(Table* t);
+// For the program's end after a failure or a signal: closes every open table
+// (and zip database) without committing. Threads of the module are stopped
+// first, and a table opened for writing is cut back to its committed records.
+// Helper threads that use a table must have been stopped before.
+void tbl_drop_all();
 
 // --- Structure ----------------------------------------------------------------
 

@@ -133,6 +133,13 @@ void tio_truncate(int fd, int64_t size, const std::string& path) {
     }
 }
 
+int tio_try_truncate(int fd, int64_t size) {
+    while (::ftruncate(fd, size) != 0) {
+        if (errno != EINTR) return errno;
+    }
+    return 0;
+}
+
 void tio_reserve(int fd, int64_t off, int64_t n) {
 #if defined(__linux__)
     while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, off, n) != 0 && errno == EINTR) {}
@@ -141,8 +148,10 @@ void tio_reserve(int fd, int64_t off, int64_t n) {
 #endif
 }
 
+int tio_try_sync(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
+
 void tio_sync(int fd, const std::string& path) {
-    if (::fsync(fd) != 0 && errno != EINVAL) fail_io("Write error", path, errno);
+    if (int err = tio_try_sync(fd)) fail_io("Write error", path, err);
 }
 
 void tio_rename(const std::string& from, const std::string& to) {

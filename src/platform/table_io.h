@@ -34,6 +34,10 @@ int tio_try_write_at(int fd, const void* buf, size_t n, int64_t off);
 // The error routine's message for a failed write of `path`.
 [[noreturn]] void tio_fail_write(const std::string& path, int err);
 void tio_truncate(int fd, int64_t size, const std::string& path);
+// The same without the error routine: 0 or the errno of the failure.
+int tio_try_truncate(int fd, int64_t size);
+// fsync without the error routine: 0 or the errno of the failure.
+int tio_try_sync(int fd);
 // Allocates disk room for [off, off + n) without changing the file's size
 // (best effort: where the file system cannot, nothing happens).
 void tio_reserve(int fd, int64_t off, int64_t n);

@@ -161,6 +161,11 @@ void zipdb_close_all() {
     while (!g_zip_open.empty()) zipdb_close(g_zip_open.back());
 }
 
+void zipdb_drop_all() {
+    for (ZipDb* z : g_zip_open) delete z;
+    g_zip_open.clear();
+}
+
 Table* zipdb_table(ZipDb* z) { return z->table; }
 long zipdb_count(ZipDb* z) { return tbl_count(z->table); }
 

@@ -68,3 +68,6 @@ void zipdb_append(ZipDb* z, std::string_view zip, std::string_view desc);
 
 // Called by tbl_close_all: closes every open zip database.
 void zipdb_close_all();
+// Called by tbl_drop_all: forgets every open zip database without writing
+// anything (its table is dropped by the table module).
+void zipdb_drop_all();
