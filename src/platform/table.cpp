@@ -87,9 +87,11 @@ void undo_uncommitted(Table* t) {
 }
 
 // A write to the table failed: what it left past the committed records is
-// undone, then the failure goes to the error routine.
+// undone, then the failure goes to the error routine. (Not for a table whose
+// filling another thread follows: that reader may still read the records
+// announced to it. Such a table is a work table, removed at the program's end.)
 [[noreturn]] void fail_write(Table* t, int err) {
-    undo_uncommitted(t);
+    if (!t->feed_out) undo_uncommitted(t);
     tio_fail_write(t->path, err);
 }
 
@@ -491,9 +493,11 @@ void tbl_close_all() {
 
 void tbl_drop_all() {
     zipdb_drop_all();
-    for (Table* t : g_open) {
+    for (Table* t : g_open) {  // no thread of the module reads or writes from here on
         stop_writer(t);
         stop_reader(t);
+    }
+    for (Table* t : g_open) {
         if (t->writable && t->changed) undo_uncommitted(t);
         tio_close(t->fd);
         delete t;
