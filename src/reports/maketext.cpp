@@ -1,6 +1,6 @@
-// The user's output files: the ASCII text file (fixed-width or delimited,
-// new or added to) and the .DBF table (new or appended to), made from the
-// run's output tables.
+// The user's output files: the ASCII text file (fixed-width, delimited or,
+// for a name ending in .CSV, CSV; new or added to) and the .DBF table (new
+// or appended to), made from the run's output tables.
 //
 // A user's existing file is never deleted ahead of its replacement: the new
 // content is written completely under a temporary name in the same folder
@@ -15,6 +15,7 @@
 #include "engine/run_screens.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
+#include "platform/csv.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/lines.h"
@@ -59,7 +60,12 @@ void write_run_lines(const std::string& text_path) {
 void make_text_file() {
     std::string target = resolve_path(trimmed(G.ASCNAME));
     TempBeside temp(target);
-    if (G.OWASC == "Y") {
+    if (csv_file_name(target)) {
+        // CSV whatever the delimiter: "Add to it" keeps the old file's bytes
+        // and adds the rows, without a second header.
+        if (G.OWASC == "Y") csv_export_table("MRTDBF.DBF", temp.path);
+        else csv_export_table_after("MRTDBF.DBF", target, temp.path);
+    } else if (G.OWASC == "Y") {
         write_run_lines(temp.path);
     } else {
         // Old lines first, then the run's lines, all as 130-character lines.

@@ -147,6 +147,53 @@ TEST_F(EndPrint, DelimiterOfAnyCharacterAndAnEmptyRun) {
     EXPECT_EQ(read_bytes("NONE.ASC"), "");
 }
 
+TEST_F(EndPrint, CsvNameGivesCsvWhateverTheDelimiter) {
+    const std::string header =
+        "LASTNAME,FIRSTNAME,SSNO,BIRTHDATE,DEATHDATE,AGEATDEATH,BIRTHSTATE,DEATHSTATE,RESZIP,"
+        "BENZIP\r\n";
+    const std::string two_rows =
+        "CLEMENS,A,123-45-6789,20 JUL 1906,21 APR 1990,83,MO,CT,06875,10001\r\n"
+        "SMITH,MARY,987-65-4321,   JAN 1901, 3 MAR 2001,**,OH,TX,,\r\n";
+    const std::string csv =
+        header + two_rows + ",JOHN,555-12-3456, 1 DEC 1950, 1 JAN 2000,49,CN,AK,,99801\r\n";
+    for (const char* delim : {" ", "\"", ";"}) {
+        SCOPED_TRACE(delim);
+        G = SharedState{};
+        want_text("OUT.CSV", delim, "Y");
+        fill_run_tables(3);
+        run_went_through();
+        ENDPRINT();
+        EXPECT_EQ(read_bytes("OUT.CSV"), csv);
+        EXPECT_TRUE(no_work_tables());
+    }
+
+    // Added to (the user's file in lower case): the old rows stay in front,
+    // the header is not repeated.
+    std::filesystem::rename("OUT.CSV", "out.csv");
+    G = SharedState{};
+    want_text("OUT.CSV", "\"", "N");
+    fill_run_tables(2);
+    run_went_through();
+    ENDPRINT();
+    EXPECT_EQ(read_bytes("out.csv"), csv + two_rows);
+    EXPECT_FALSE(exists("OUT.CSV"));
+    EXPECT_TRUE(no_work_tables());
+}
+
+TEST_F(EndPrint, CsvNotAddedToAFileWithoutItsHeader) {
+    const std::string old = read_bytes(fixture("old_user.asc"));
+    write_bytes("OUT.CSV", old);
+    want_text("OUT.CSV", " ", "N");
+    fill_run_tables(3);
+    run_went_through();
+    EXPECT_THROW(ENDPRINT(), ProgramEnded);
+    EXPECT_EQ(read_bytes("OUT.CSV"), old);
+    EXPECT_NE(cells_text(0, 0, 80).find("No CSV header line in "), std::string::npos);
+    tbl_close_all();
+    for (auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+}
+
 TEST_F(EndPrint, ExistingFilesAreFoundWhateverTheLetterCase) {
     // The options dialog proposes upper-case names; the user's files may be
     // in lower case. The existing file is the one replaced or added to.
