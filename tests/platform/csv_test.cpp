@@ -7,6 +7,7 @@
 #include "table_python.h"
 #include "table_test_util.h"
 
+using tabletest::OUTPUT_FIELDS;
 using tabletest::read_bytes;
 using tabletest::ScratchDir;
 using tabletest::write_bytes;
@@ -68,11 +69,6 @@ TEST(CsvHeader, FirstLineMustBeTheHeaderWhole) {
 }
 
 namespace {
-const std::vector<FieldDef> OUTPUT_FIELDS = {{"LASTNAME", 'C', 20, 0},  {"FIRSTNAME", 'C', 10, 0},
-                                             {"SSNO", 'C', 11, 0},      {"BIRTHDATE", 'C', 11, 0},
-                                             {"DEATHDATE", 'C', 11, 0}, {"AGEATDEATH", 'C', 2, 0},
-                                             {"BIRTHSTATE", 'C', 2, 0}, {"DEATHSTATE", 'C', 2, 0},
-                                             {"RESZIP", 'C', 5, 0},     {"BENZIP", 'C', 5, 0}};
 const char* HEADER =
     "LASTNAME,FIRSTNAME,SSNO,BIRTHDATE,DEATHDATE,AGEATDEATH,BIRTHSTATE,DEATHSTATE,RESZIP,BENZIP";
 

@@ -9,14 +9,10 @@
 #include "table_python.h"
 #include "table_test_util.h"
 
+using tabletest::OUTPUT_FIELDS;
 using tabletest::ScratchDir;
 
 namespace {
-const std::vector<FieldDef> OUTPUT_FIELDS = {{"LASTNAME", 'C', 20, 0},  {"FIRSTNAME", 'C', 10, 0},
-                                             {"SSNO", 'C', 11, 0},      {"BIRTHDATE", 'C', 11, 0},
-                                             {"DEATHDATE", 'C', 11, 0}, {"AGEATDEATH", 'C', 2, 0},
-                                             {"BIRTHSTATE", 'C', 2, 0}, {"DEATHSTATE", 'C', 2, 0},
-                                             {"RESZIP", 'C', 5, 0},     {"BENZIP", 'C', 5, 0}};
 
 void add_person(Table* t, const std::vector<std::string>& values) {
     tbl_append_blank(t);

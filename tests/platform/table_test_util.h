@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/table.h"
 
@@ -28,6 +29,13 @@ protected:
     }
     std::filesystem::path old_, dir_;
 };
+
+// The ten fields of the run's output table, as the program makes it.
+inline const std::vector<FieldDef> OUTPUT_FIELDS = {
+    {"LASTNAME", 'C', 20, 0},  {"FIRSTNAME", 'C', 10, 0}, {"SSNO", 'C', 11, 0},
+    {"BIRTHDATE", 'C', 11, 0}, {"DEATHDATE", 'C', 11, 0}, {"AGEATDEATH", 'C', 2, 0},
+    {"BIRTHSTATE", 'C', 2, 0}, {"DEATHSTATE", 'C', 2, 0}, {"RESZIP", 'C', 5, 0},
+    {"BENZIP", 'C', 5, 0}};
 
 inline std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
