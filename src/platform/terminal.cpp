@@ -252,7 +252,10 @@ void terminal_end() {
     // (the shell's prompt then takes its place), otherwise all rows but the
     // last, so that the prompt on row 24 does not scroll row 0 away.
     int last = (cursor_col() == 0 && cursor_row() > 0) ? cursor_row() - 1 : SCREEN_ROWS - 2;
-    write_str("\x1b[H\x1b[2J" + render_rows(screen_cells(), last, g_utf8));
+    // A terminal too small for the screen gets only the part that shows.
+    std::string rows = size_ok() ? render_rows(screen_cells(), last, g_utf8)
+                                 : render_rows_compact(screen_cells(), last, g_utf8);
+    write_str("\x1b[H\x1b[2J" + rows);
     default_handlers();
 }
 
@@ -300,6 +303,9 @@ int terminal_read_key(bool wait) {
     for (;;) {
         service_signals();
         int k = decode_one();
+        // While the screen cannot be seen, no key may act on it: each is read
+        // and dropped (Ctrl+C, Ctrl+Z and resizes come as signals).
+        if (k != NO_KEY && (g_too_small || !size_ok())) continue;
         if (k != NO_KEY) return k;
         if (!wait) {
             if (!read_input(0)) return NO_KEY;

@@ -44,19 +44,50 @@ void render_diff(const Cell* want, TermGrid& term, bool utf8, std::string& out) 
     term.valid = true;
 }
 
+namespace {
+// One row's first n cells with their colours, then a colour reset and CR LF.
+void append_row(std::string& out, const Cell* row, int n, bool utf8) {
+    int attr = -1;
+    for (int c = 0; c < n; ++c) {
+        if (row[c].attr != attr) {
+            out += sgr_for(row[c].attr);
+            attr = row[c].attr;
+        }
+        append_glyph(out, row[c].ch, utf8);
+    }
+    out += "\x1b[0m\r\n";
+}
+
+// Whether a cell shows anything: a glyph, or a background other than black.
+bool cell_shows(const Cell& cell) {
+    bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
+    return !blank || (cell.attr & 0xF0) != 0;
+}
+
+// Cells of a row up to its last one that shows anything.
+int shown_width(const Cell* row) {
+    int n = SCREEN_COLS;
+    while (n > 0 && !cell_shows(row[n - 1])) --n;
+    return n;
+}
+}  // namespace
+
 std::string render_rows(const Cell* cells, int last, bool utf8) {
     std::string out;
-    for (int r = 0; r <= last && r < SCREEN_ROWS; ++r) {
-        int attr = -1;
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            const Cell& cell = cells[r * SCREEN_COLS + c];
-            if (cell.attr != attr) {
-                out += sgr_for(cell.attr);
-                attr = cell.attr;
-            }
-            append_glyph(out, cell.ch, utf8);
-        }
-        out += "\x1b[0m\r\n";
+    for (int r = 0; r <= last && r < SCREEN_ROWS; ++r)
+        append_row(out, cells + r * SCREEN_COLS, SCREEN_COLS, utf8);
+    return out;
+}
+
+std::string render_rows_compact(const Cell* cells, int last, bool utf8) {
+    int first = 0;
+    last = last < SCREEN_ROWS ? last : SCREEN_ROWS - 1;
+    while (first <= last && shown_width(cells + first * SCREEN_COLS) == 0) ++first;
+    while (last >= first && shown_width(cells + last * SCREEN_COLS) == 0) --last;
+    std::string out;
+    for (int r = first; r <= last; ++r) {
+        const Cell* row = cells + r * SCREEN_COLS;
+        append_row(out, row, shown_width(row), utf8);
     }
     return out;
 }

@@ -28,3 +28,8 @@ void render_diff(const Cell* want, TermGrid& term, bool utf8, std::string& out);
 // The rows 0..last of the screen as plain lines for the normal screen at the
 // end: colours, glyphs, a colour reset and CR LF after each row.
 std::string render_rows(const Cell* cells, int last, bool utf8);
+// The same for a terminal smaller than the screen: blank rows above and below
+// what the screen shows are left out and each row ends at its last cell that
+// shows anything, so that a box on a blank screen (the farewell) fits whole;
+// a row still wider than the terminal wraps there, and none of it is lost.
+std::string render_rows_compact(const Cell* cells, int last, bool utf8);

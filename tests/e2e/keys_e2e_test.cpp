@@ -39,3 +39,30 @@ TEST(KeysE2E, OverlongSequencesSentTwiceInTheFileListDeleteNothing) {
     ASSERT_TRUE(run.wait_for("Delete file?")) << run.screen_text();
     EXPECT_NE(run.screen()[10].find("A.GED"), std::string::npos) << run.screen_text();
 }
+
+TEST(KeysE2E, KeysInATooSmallTerminalAreDroppedAndTheScreenComesBackWhole) {
+    TmuxRun run;
+    make_files(run);
+    wait_list(run);
+    run.resize(70, 20);
+    ASSERT_TRUE(run.wait_for("Please enlarge the terminal to 80 x 25", 8000)) << run.screen_text();
+    run.keys({"Down"});
+    run.keys({"DC"});
+    run.keys({"DC"});
+    run.keys({"Escape"});
+    run.wait_quiet(300);
+    EXPECT_TRUE(run.file_exists("A.GED"));
+    EXPECT_FALSE(run.ended()) << "Esc must not quit unseen";
+    EXPECT_NE(run.screen_text().find("Please enlarge"), std::string::npos) << run.screen_text();
+
+    run.resize(80, 25);
+    ASSERT_TRUE(run.wait_for("MRT PRINT - SSDI", 8000)) << run.screen_text();
+    run.wait_quiet();
+    auto rows = run.screen();
+    EXPECT_EQ(e2e::slice(rows[24], 0, 20), "╚════< F5 = *.GED >═") << run.screen_text();
+    EXPECT_EQ(e2e::slice(rows[22], 3, 18), "└──<DEL active>──┘");
+    EXPECT_EQ(run.cells()[6][6].bg, 47) << "<quit> still highlighted: Down was dropped";
+    // Now the keys act again.
+    run.keys({"Down", "DC"});
+    ASSERT_TRUE(run.wait_for("Delete file?")) << run.screen_text();
+}

@@ -77,3 +77,56 @@ TEST(TermOut, LastScreenRowsEndWithAResetAndNewLine) {
     size_t first_end = out.find("\r\n");
     EXPECT_NE(out.find("\r\n", first_end + 2), std::string::npos) << "two rows";
 }
+
+namespace {
+// The text lines of rendered rows, colour codes taken out.
+std::vector<std::string> plain_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\x1b') {
+            i = out.find('m', i);
+        } else if (out.compare(i, 2, "\r\n") == 0) {
+            lines.push_back(line);
+            line.clear();
+            ++i;
+        } else {
+            line += out[i];
+        }
+    }
+    return lines;
+}
+}  // namespace
+
+// A terminal smaller than the screen gets the part that shows: a box on a
+// blank screen (the farewell) comes out as its own rows, each no wider than
+// its last visible cell; a row that fills the screen's width stays whole.
+TEST(TermOut, CompactLastScreenForASmallTerminal) {
+    headless_reset();
+    set_color("+W/GR");
+    draw_box(8, 25, 14, 53, cp437("╔═╗║╝═╚║ "));
+    put_text(11, 35, "MRT PRINT");
+    set_rect_attr(9, 54, 15, 55, 0x08);  // a shadow: blanks, black background
+    set_color("W/N");
+    std::vector<std::string> lines = plain_lines(render_rows_compact(screen_cells(), 22, true));
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(
+        lines[0], std::string(25, ' ') + "╔" + [] {
+            std::string s;
+            for (int i = 0; i < 27; ++i) s += "═";
+            return s;
+        }() + "╗");
+    EXPECT_NE(lines[3].find("MRT PRINT"), std::string::npos);
+    EXPECT_EQ(lines[6].rfind(std::string(25, ' ') + "╚", 0), 0u);
+
+    // Coloured blanks show; a full row is not cut.
+    set_color("W/B");
+    clear_eol(0, 0);
+    set_color("W/N");
+    put_text(24, 79, "z");
+    lines = plain_lines(render_rows_compact(screen_cells(), 24, true));
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_EQ(lines[0], std::string(80, ' '));
+    EXPECT_EQ(lines[24], std::string(79, ' ') + "z");
+    EXPECT_EQ(lines[1], "") << "a blank row between stays, as an empty line";
+}
