@@ -1,17 +1,31 @@
-// Program entry: takes over the terminal and hands the command line to the shell.
+// Program entry: the command line decides between the interactive program
+// (which takes over the terminal), a batch run and the other options.
 #include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "app/cmdline.h"
 #include "app/shell.h"
+#include "app/usage.h"
+#include "platform/stdstreams.h"
 #include "platform/terminal.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cl = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.command) {
+    case Command::Error: err_line(cl.error + "; try 'mrtprint --help'"); return 2;
+    case Command::Help: out_write(help_text()); return out_flush() ? 0 : 3;
+    case Command::Version: out_write(version_text() + "\n"); return out_flush() ? 0 : 3;
+    case Command::Run:
+    case Command::ZipsList:  // not built yet
+        err_line("batch runs and --zips-list are not available in this build yet");
+        return 2;
+    case Command::Interactive: break;
+    }
     terminal_start();
     try {
-        MRTMENU(args);
+        MRTMENU(cl.mask_args);
     } catch (const std::exception& e) {
         terminal_end();
         std::fprintf(stderr, "mrtprint: %s\n", e.what());

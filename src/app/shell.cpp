@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/cmdline.h"
 #include "app/picker.h"
 #include "app/run.h"
 #include "core/state.h"
@@ -61,7 +62,7 @@ void MRTMENU(const std::vector<std::string>& args) {
     G.TYPE132 = 1;
     G.AESTART = 1;
     G.ASTART = 1;
-    G.MASKTOUSE = args.size() == 1 ? args[0] : "*.GED";
+    G.MASKTOUSE = startup_mask(args);
     AINIT();
     G.FILETOERAS = " ";
     G.PGCTR = 1;
