@@ -123,11 +123,11 @@ int DSTUFF(int mode, int entry, int row) {
         }
         break;
     case F7:
-        SHOWZIP();
+        run_hotkey(SHOWZIP);
         G.ACTION = 1;
         break;
     case F8:
-        ACTIZIP();
+        run_hotkey(ACTIZIP);
         G.ACTION = 1;
         break;
     case F10:

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/cells.h"
 #include "platform/headless.h"
 #include "platform/keycodes.h"
 #include "platform/terminal.h"
@@ -48,8 +49,16 @@ int wait_key() {
             int k;
             ~Done() { g_running[k] = false; }
         } done{k};
-        it->second();
+        run_hotkey(it->second);
     }
+}
+
+void run_hotkey(HotKeyProc proc) {
+    bool shown = cursor_visible();
+    int row = cursor_row(), col = cursor_col();
+    proc();
+    cursor_to(row, col);
+    cursor_show(shown);
 }
 
 int last_key() { return g_last; }

@@ -34,3 +34,7 @@ void bind_hotkey(int key, HotKeyProc proc);
 void unbind_hotkey(int key);
 // The procedure bound to a key, or nullptr.
 HotKeyProc hotkey_of(int key);
+// Runs a hot key's procedure and then puts the text cursor back as the
+// procedure found it, position and visibility (wait_key runs bound keys so;
+// a caller that handles such a key itself runs its procedure the same way).
+void run_hotkey(HotKeyProc proc);

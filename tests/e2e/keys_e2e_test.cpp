@@ -66,3 +66,32 @@ TEST(KeysE2E, KeysInATooSmallTerminalAreDroppedAndTheScreenComesBackWhole) {
     run.keys({"Down", "DC"});
     ASSERT_TRUE(run.wait_for("Delete file?")) << run.screen_text();
 }
+
+// F8 and F7 during the entry of the text file's name: the cursor stays in
+// the field, shown.
+TEST(KeysE2E, HotKeysDuringAFieldEntryLeaveTheCursorWhereItWas) {
+    TmuxRun run;
+    make_files(run);
+    wait_list(run);
+    run.keys({"Down", "Enter"});
+    ASSERT_TRUE(run.wait_for("Do NOT send to the printer")) << run.screen_text();
+    run.keys({"Down", "Down", "Down", "Down", "Down", "Down", "Enter"});  // Make an ascii file
+    run.wait_quiet();
+    ASSERT_TRUE(run.cursor_shown()) << run.screen_text();
+    std::pair<int, int> in_field = run.cursor();
+    EXPECT_EQ(in_field, (std::pair<int, int>{12, 62})) << run.screen_text();
+
+    run.keys({"F8"});
+    ASSERT_TRUE(run.wait_for("(F8) Zips ON ")) << run.screen_text();
+    run.wait_quiet();
+    EXPECT_EQ(run.cursor(), in_field);
+    EXPECT_TRUE(run.cursor_shown());
+
+    run.keys({"F7"});
+    ASSERT_TRUE(run.wait_for("No zips available.")) << run.screen_text();
+    run.keys({"Space"});
+    run.wait_quiet();
+    EXPECT_EQ(run.screen_text().find("No zips available."), std::string::npos);
+    EXPECT_EQ(run.cursor(), in_field);
+    EXPECT_TRUE(run.cursor_shown());
+}

@@ -76,3 +76,28 @@ TEST_F(Keys, HotKeyIsNotReenteredWhileItRuns) {
     // F7 runs; its own wait runs F8, then gets F7 as a plain key.
     EXPECT_EQ(g_seen, (std::vector<int>{-700, -800, F7}));
 }
+
+namespace {
+void writes_on_the_title_row() {
+    put_text(1, 64, "(F8) Zips ON ");
+    cursor_show(false);
+}
+void shows_the_cursor_elsewhere() {
+    cursor_to(9, 9);
+    cursor_show(true);
+}
+}  // namespace
+
+TEST_F(Keys, HotKeysPutTheCursorBackAsTheyFoundIt) {
+    bind_hotkey(F8, writes_on_the_title_row);
+    bind_hotkey(F7, shows_the_cursor_elsewhere);
+    for (bool shown : {true, false}) {
+        cursor_to(12, 61);
+        cursor_show(shown);
+        script_keys({F8, F7, 'k'});
+        EXPECT_EQ(wait_key(), 'k');
+        EXPECT_EQ(cursor_row(), 12);
+        EXPECT_EQ(cursor_col(), 61);
+        EXPECT_EQ(cursor_visible(), shown);
+    }
+}
