@@ -152,6 +152,7 @@ void MRT4() {
     if (G.PRINTTYPE != 1 && !printer_check()) return cancel_run();
     if (G.PRINTTYPE == 1 && !ask_pause()) return cancel_run();
 
+    clean_up_at_program_end();
     fill_work_table();
     unbind_hotkey(F8);                                   // the zip switch is fixed from here on
     if (G.ZIPACTIVE && zip_update()) return ENDPRINT();  // cancelled with Esc

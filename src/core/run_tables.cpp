@@ -1,6 +1,7 @@
 #include "core/run_tables.h"
 
 #include "core/state.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/lines.h"
 #include "platform/table.h"
@@ -48,5 +49,21 @@ void close_tables() {
 }
 
 void delete_work() {
-    for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) delete_file(name);
+    for (const char* name :
+         {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF", "TEMPLATE.DBF", "MRTZIP.TMP"})
+        delete_file(name);
+}
+
+void clean_up_at_program_end() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    at_program_end([] {
+        if (g_load) lines_import_abandon(g_load);
+        g_load = nullptr;
+        tbl_drop_all();
+        G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+        delete_work();
+        remove_temp_files();
+    });
 }

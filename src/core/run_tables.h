@@ -20,6 +20,13 @@ void open_run_tables();
 // and forgets the run's table handles.
 void close_tables();
 
-// Deletes the run's work tables MRT.DBF, MRT2.DBF, ASCTEMP.DBF and MRTDBF.DBF
-// (those that exist).
+// Deletes the run's work tables MRT.DBF, MRT2.DBF, ASCTEMP.DBF and MRTDBF.DBF,
+// and the creation's TEMPLATE.DBF and MRTZIP.TMP (those that exist).
 void delete_work();
+
+// Makes every later ending of the program (a failure, the error routine's N,
+// Ctrl+C, SIGTERM, SIGHUP) clean up after the run: a load still running is
+// stopped, every table is dropped without committing (see tbl_drop_all),
+// and the work tables and the temporary files beside the user's files are
+// deleted, so the user's files stay as they were before the run.
+void clean_up_at_program_end();

@@ -10,6 +10,7 @@
 namespace {
 std::vector<std::pair<const char*, int>> g_scopes;
 thread_local bool t_helper = false;  // failures throw HelperFailure
+std::vector<void (*)()> g_end_hooks;
 
 void show(const std::string& text) {
     clear_eol(0, 0);
@@ -54,8 +55,18 @@ void fail_fatal(const std::string& text) {
     program_end(1);
 }
 
+void at_program_end(void (*hook)()) { g_end_hooks.push_back(hook); }
+
+void run_end_hooks() {
+    static bool ran = false;
+    if (ran) return;
+    ran = true;
+    for (auto it = g_end_hooks.rbegin(); it != g_end_hooks.rend(); ++it) (*it)();
+}
+
 void program_end(int status) {
     if (!terminal_active()) throw ProgramEnded{status};
+    run_end_hooks();
     flush_screen();
     terminal_end();
     std::exit(status);

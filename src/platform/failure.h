@@ -44,9 +44,20 @@ void fail_on_helper_thread();
 // The first line of the message for an error text, as row 0 shows it.
 std::string failure_message(const std::string& text);
 
-// Ends the program: terminal restored (the last screen stays visible above
+// Work that must be done however the program ends after it started a run
+// (helper threads stopped, work files and temporary files removed). The
+// hooks run once, the last registered first, on the program's own thread,
+// when program_end ends the program and before the terminal is restored.
+// A hook must not end the program itself.
+void at_program_end(void (*hook)());
+// Runs the hooks now, once (program_end calls it; so may an ending that
+// does not go through program_end, such as a batch run's).
+void run_end_hooks();
+
+// Ends the program: end hooks run, terminal restored (the last screen stays visible above
 // the prompt), process exit with the status. Under the headless test backend
-// it throws ProgramEnded instead, so tests can observe it.
+// it throws ProgramEnded instead (without running the hooks: a test goes
+// on with its tables), so tests can observe it.
 struct ProgramEnded {
     int status;
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -187,6 +188,29 @@ void rename_file(const std::string& from, const std::string& to) {
         ::chmod(source.c_str(), old_target.st_mode & 07777);
     if (std::rename(source.c_str(), target.c_str()) != 0)
         fail_fatal("Rename error " + from + " (" + std::to_string(errno) + ")");
+}
+
+namespace {
+std::vector<std::string> g_temp_files;
+}
+
+void note_temp_file(const std::string& path) { g_temp_files.push_back(path); }
+void forget_temp_file(const std::string& path) { std::erase(g_temp_files, path); }
+void remove_temp_files() {
+    for (const std::string& path : g_temp_files) delete_file(path);
+    g_temp_files.clear();
+}
+
+void copy_file(const std::string& from, const std::string& to) {
+    FileHandle in = open_file(from, FileMode::Read);
+    FileHandle out = open_file(to, FileMode::Write);
+    std::vector<char> buf(1 << 16);
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), in.get())) > 0) {
+        if (std::fwrite(buf.data(), 1, n, out.get()) != n) break;  // close_file reports it
+    }
+    if (std::ferror(in.get())) fail_fatal("Read error " + from + " (" + std::to_string(EIO) + ")");
+    close_file(out, to);
 }
 
 void FileCloser::operator()(std::FILE* f) const {

@@ -61,6 +61,18 @@ bool delete_listed_file(const std::string& mask, const std::string& name);
 // A failure goes to the error routine and ends the program.
 void rename_file(const std::string& from, const std::string& to);
 
+// Temporary files beside a user's file (its new content before the rename):
+// noted while they exist, so that an ending in between removes them
+// (remove_temp_files deletes every one still noted).
+void note_temp_file(const std::string& path);
+void forget_temp_file(const std::string& path);
+void remove_temp_files();
+
+// Copies the file `from` byte for byte to `to` (created, or emptied when it
+// exists). Open failures offer the retry; read and write failures end the
+// program.
+void copy_file(const std::string& from, const std::string& to);
+
 // Opened files, closed automatically. Reads and writes are buffered.
 struct FileCloser {
     void operator()(std::FILE* f) const;

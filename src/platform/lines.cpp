@@ -344,6 +344,13 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
     return job;
 }
 
+void lines_import_abandon(LinesImportBehind* job) {
+    job->stop = true;
+    job->thread.join();
+    tio_close(job->fd);
+    delete job;
+}
+
 long lines_import_finish(LinesImportBehind* job, bool stop) {
     if (stop) job->stop = true;
     job->thread.join();

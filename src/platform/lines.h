@@ -41,6 +41,8 @@ struct LinesImportBehind;
 struct TableFeed;
 LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed);
 long lines_import_finish(LinesImportBehind* job, bool stop);
+// Stops the import and waits for it, reporting nothing (for the program's end).
+void lines_import_abandon(LinesImportBehind* job);
 
 // The number of records lines_import makes of the text file (or of bytes in
 // memory), found without storing them.

@@ -299,6 +299,8 @@ void flush_soon() {
         flush_screen();
 }
 
+void act_on_signals() { service_signals(); }
+
 int terminal_read_key(bool wait) {
     for (;;) {
         service_signals();

@@ -25,6 +25,9 @@ void flush_screen();
 // For long loops: flushes when the last flush is 30 ms old or more, and
 // handles Ctrl+C, Ctrl+Z and resizes meanwhile. Cheap to call per record.
 void flush_soon();
+// Acts now on a signal that has come (Ctrl+C, SIGTERM and SIGHUP end the
+// program), for a step that must not be taken once the user asked to stop.
+void act_on_signals();
 
 // Runs an external program (argv[0] searched on PATH, no shell) with the
 // terminal handed over to it: alternate screen left, terminal modes

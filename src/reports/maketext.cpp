@@ -5,8 +5,11 @@
 // A user's existing file is never deleted ahead of its replacement: the new
 // content is written completely under a temporary name in the same folder
 // and then renamed over the old file, so a kill, a crash or a full disk
-// leaves either the old file or the new one. Appending to an existing table
-// commits its record count only after the new records are written.
+// leaves either the old file or the new one. A table added to is copied
+// beside it, the copy gets the new records and then replaces the table, so
+// no reader ever sees a torn record. A program that ends in between (a
+// failure, a signal) removes the temporary file; a signal that came while
+// the new content was written stops the run before the rename.
 #include <string>
 #include <thread>
 
@@ -32,7 +35,8 @@ std::string trimmed(const std::string& s) {
 }
 
 // A temporary file beside the target, removed again unless it was renamed
-// over the target (also when the program ends on a failure under tests).
+// over the target (also when the program ends on a failure: see
+// note_temp_file).
 struct TempBeside {
     std::string path;
     explicit TempBeside(const std::string& target) {
@@ -40,8 +44,17 @@ struct TempBeside {
         std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
         std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
         path = dir + "." + base + ".new";
+        note_temp_file(path);
     }
-    ~TempBeside() { delete_file(path); }
+    ~TempBeside() {
+        delete_file(path);
+        forget_temp_file(path);
+    }
+    // Makes the temporary file the target, unless the user has asked to stop.
+    void replace(const std::string& target) {
+        act_on_signals();
+        rename_file(path, target);
+    }
 };
 
 void add_lines(const std::string& text_path) {
@@ -75,7 +88,7 @@ void make_text_file() {
         delete_file(temp.path);
         lines_export_fixed("ASCTEMP.DBF", temp.path);
     }
-    rename_file(temp.path, target);
+    temp.replace(target);
 }
 
 void make_table_file() {
@@ -90,10 +103,14 @@ void make_table_file() {
         work_box("    Creating .DBF file.    ");
         set_color(G.OLDCOLOR);
         flush_screen();
-        Table* user = tbl_open(resolve_path(target));
-        tbl_set_durable(user);
-        tbl_append_from(user, "MRTDBF.DBF");
+        const std::string user = resolve_path(target);
+        TempBeside copy(user);
+        copy_file(user, copy.path);
+        Table* added = tbl_open(copy.path);
+        tbl_set_durable(added);
+        tbl_append_from(added, "MRTDBF.DBF");
         close_tables();
+        copy.replace(user);
         delete_file("MRTDBF.DBF");
     }
 }

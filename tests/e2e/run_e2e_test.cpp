@@ -2,7 +2,11 @@
 // options dialog, run, and find the listing, the printout and the files.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 
 #include "../../bench/gen_ged.h"
@@ -136,5 +140,81 @@ TEST(RunE2E, NoIndiErrorScreenStaysAboveThePrompt) {
     starts(11, "2 DATE 20 JUL 1906");
     starts(13, "Never found that beginning \"INDI\", try again...");
     EXPECT_EQ(rows[14].substr(0, 2), "$ ") << run.screen_text();
+    expect_no_work_tables(run);
+}
+
+namespace {
+// Starts a run of the screen listing, pausing after each page, with an ASCII
+// file and a .DBF file wanted, and waits at its first pause.
+void paused_listing(TmuxRun& run) {
+    generated(run, "GEN.GED", 60);
+    ASSERT_TRUE(run.start());
+    pick_first_file(run);
+    choose(run, 1, 7);  // "Make an ascii file": the proposed name, a delimiter
+    run.keys({"Enter"});
+    run.wait_quiet();
+    run.keys({"Enter"});
+    run.wait_quiet();
+    choose(run, 8, 9);  // "Make a .DBF file" of the proposed name
+    run.keys({"Enter"});
+    run.wait_quiet();
+    choose(run, 10, 12);
+    ASSERT_TRUE(run.wait_for("Pause after each")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Down", "Enter"});  // "Pause each one"
+    ASSERT_TRUE(run.wait_for("shown - Nonstop - ESCape - others 2 con't >", 8000))
+        << run.screen_text();
+    ASSERT_TRUE(run.file_exists("MRT.DBF"));  // the run's work tables are there
+}
+
+// Only the source file and the zip database are left in the run's folder.
+void expect_only_source_and_zips(const TmuxRun& run) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(run.dir()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"GEN.GED", "MRTZIP.DBF", "MRTZIP.NTX"}));
+}
+}  // namespace
+
+TEST(RunE2E, CtrlCAndSigTermDuringAPausedListingLeaveNoWorkTable) {
+    for (bool ctrl_c : {true, false}) {
+        SCOPED_TRACE(ctrl_c ? "Ctrl+C" : "SIGTERM");
+        TmuxRun run;
+        paused_listing(run);
+        if (HasFatalFailure()) return;
+        if (ctrl_c) {
+            run.keys({"C-c"});
+        } else {
+            int pid = run.program_pid();
+            ASSERT_GT(pid, 0);
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        }
+        ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
+        EXPECT_EQ(run.exit_status(), 128 + (ctrl_c ? SIGINT : SIGTERM));
+        expect_no_work_tables(run);
+        expect_only_source_and_zips(run);
+    }
+}
+
+TEST(RunE2E, NoAtTheErrorRoutineLeavesNoWorkTable) {
+    TmuxRun run;
+    generated(run, "GEN.GED", 20);
+    ASSERT_TRUE(run.start());
+    pick_first_file(run);
+    choose(run, 1, 9);  // "Make a .DBF file" of the proposed name
+    run.keys({"Enter"});
+    run.wait_quiet();
+    std::filesystem::remove(run.dir() + "/GEN.GED");  // gone before the run reads it
+    choose(run, 10, 12);
+    ASSERT_TRUE(run.wait_for("Pause after each")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("Retry? (Y/N)", 8000)) << run.screen_text();
+    EXPECT_NE(run.screen()[0].find("Open error GEN.GED (2)"), std::string::npos) << run.screen()[0];
+    ASSERT_TRUE(run.file_exists("MRT.DBF"));
+    run.text("n");
+    ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
+    EXPECT_EQ(run.exit_status(), 1);
     expect_no_work_tables(run);
 }

@@ -6,12 +6,14 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "core/run_tables.h"
 #include "engine/createit.h"
 #include "engine/run_test_util.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
+#include "platform/table_python.h"
 
 using namespace runtest;
 
@@ -344,21 +346,45 @@ TEST_F(EndPrint, FullDiskLeavesTheUsersFilesAsTheyWere) {
     }
 }
 
-TEST_F(EndPrint, FullDiskWhileAddingToATableKeepsItsRecords) {
+TEST_F(EndPrint, AddingToATableUnderAFileSizeLimitLeavesItByteForByte) {
     tbl_create("KEEP.DBF", {{"LASTNAME", 'C', 20}, {"SSNO", 'C', 11}});
     Table* t = tbl_open("KEEP.DBF");
-    tbl_append_raw(t, "EARLIER             111-11-1111");
+    for (int i = 0; i < 1000; ++i) tbl_append_raw(t, "EARLIER " + std::to_string(i));
     tbl_close_all();
-    want_table("KEEP.DBF", "N");
-    fill_run_tables(3000);  // about 96 KB more in KEEP.DBF
-    run_went_through();
-    {
-        FileSizeLimit limit(48 * 1024);
-        EXPECT_THROW(ENDPRINT(), ProgramEnded);
+    ::chmod("KEEP.DBF", 0640);
+    const std::string before = read_bytes("KEEP.DBF");
+    const rlim_t size = before.size();
+    // The limit falls inside the copy, right after it, and in the appended records.
+    for (rlim_t limit : {rlim_t(8 * 1024), size + 10, size + 40 * 1024}) {
+        SCOPED_TRACE(limit);
+        want_table("KEEP.DBF", "N");
+        fill_run_tables(3000);  // about 96 KB more for KEEP.DBF
+        run_went_through();
+        {
+            FileSizeLimit lim(limit);
+            EXPECT_THROW(ENDPRINT(), ProgramEnded);
+        }
+        tbl_close_all();
+        EXPECT_EQ(read_bytes("KEEP.DBF"), before);
+        EXPECT_FALSE(exists(".KEEP.DBF.new"));
     }
+    want_table("KEEP.DBF", "N");
+    fill_run_tables(3);
+    run_went_through();
+    ENDPRINT();
+    struct stat st {};
+    ASSERT_EQ(::stat("KEEP.DBF", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
     auto recs = records("KEEP.DBF");
-    ASSERT_EQ(recs.size(), 1u);
-    EXPECT_EQ(recs[0], (std::vector<std::string>{"EARLIER", "111-11-1111"}));
+    ASSERT_EQ(recs.size(), 1003u);
+    EXPECT_EQ(recs[999], (std::vector<std::string>{"EARLIER 999", ""}));
+    EXPECT_EQ(recs[1000], (std::vector<std::string>{"CLEMENS", "123-45-6789"}));
+    EXPECT_FALSE(exists(".KEEP.DBF.new"));
+    std::string out;
+    RUN_PYTHON_OR_SKIP("t = dbf.Table('KEEP.DBF')\nt.open()\nprint(len(t), t[-1][1])\nt.close()\n"
+                       "d = list(dbfread.DBF('KEEP.DBF'))\nprint(len(d), d[-1]['SSNO'])\n",
+                       out);
+    EXPECT_EQ(out, "1003 555-12-3456\n1003 555-12-3456\n");
 }
 
 TEST_F(EndPrint, CancelledZipPassShowsTheTotalOnTheScreen) {
