@@ -2,6 +2,8 @@
 // and the viewer (F10). Each leaves the screen as it found it.
 #pragma once
 
+// Shows the delete question for G.FILETOERAS and waits for one key.
+void DELWARN();
 // Asks about deleting the entry's file and deletes it on a second Del; sets
 // G.AESTART and G.ASTART for the list's next opening.
 void delete_entry(int entry, int row);

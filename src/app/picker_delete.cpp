@@ -1,6 +1,6 @@
 // Del in the file list: the question, then the deletion.
-#include "app/picker.h"
 #include "app/picker_actions.h"
+#include "app/picker_list.h"
 #include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"

@@ -1,6 +1,6 @@
 // F5 in the file list: a new file mask, typed on the status line.
-#include "app/picker.h"
 #include "app/picker_actions.h"
+#include "app/picker_list.h"
 #include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"

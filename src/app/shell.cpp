@@ -3,6 +3,7 @@
 #include "app/cmdline.h"
 #include "app/picker.h"
 #include "app/run.h"
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "options/output.h"
 #include "platform/cells.h"
@@ -11,7 +12,6 @@
 #include "platform/field.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
-#include "platform/table.h"
 #include "screen/centerit.h"
 #include "screen/chgattr.h"
 #include "screen/frames.h"
@@ -118,7 +118,7 @@ void main_loop() {
 
 void QUITIT() {
     PROC_SCOPE("QUITIT");
-    tbl_close_all();
+    close_tables();
     clear_screen();
     set_color("+W/GR");
     draw_box(8, 25, 14, 53, PBXFRAME(2));

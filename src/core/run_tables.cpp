@@ -6,6 +6,7 @@
 #include "platform/lines.h"
 #include "platform/table.h"
 #include "platform/table_feed.h"
+#include "platform/zipindex.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void open_run_tables() {
 
 void close_tables() {
     end_load();
+    zipdb_close_all();  // each with its index, before the tables
     tbl_close_all();
     G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
 }

@@ -16,8 +16,8 @@ void load_work_behind(Table* work, const std::string& source);
 // MRT2.DBF when the ASCII file is fixed-width.
 void open_run_tables();
 
-// Waits for a load still running (stopped early), closes every open table
-// and forgets the run's table handles.
+// Waits for a load still running (stopped early), closes every open zip
+// database and then every open table, and forgets the run's table handles.
 void close_tables();
 
 // Deletes the run's work tables MRT.DBF, MRT2.DBF, ASCTEMP.DBF and MRTDBF.DBF,

@@ -15,7 +15,6 @@
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
 #include "platform/table_stepping.h"
-#include "platform/zipindex.h"
 
 // The writer behind a streamed table's appends: one block at a time.
 struct BlockWriter {
@@ -487,12 +486,24 @@ void tbl_close(Table* t) {
 }
 
 void tbl_close_all() {
-    zipdb_close_all();
-    while (!g_open.empty()) tbl_close(g_open.back());
+    // A held table stays open for its owner, which closes it in its own order.
+    std::vector<Table*> held;
+    while (!g_open.empty()) {
+        Table* t = g_open.back();
+        if (t->held) {
+            held.push_back(t);
+            g_open.pop_back();
+        } else {
+            tbl_close(t);
+        }
+    }
+    g_open.assign(held.rbegin(), held.rend());
 }
 
 void tbl_drop_all() {
-    zipdb_drop_all();
+    // Owners forget their held tables before the tables go.
+    for (Table* t : std::vector<Table*>(g_open))
+        if (t->on_drop) t->on_drop(t);
     for (Table* t : g_open) {  // no thread of the module reads or writes from here on
         stop_writer(t);
         stop_reader(t);
@@ -503,6 +514,11 @@ void tbl_drop_all() {
         delete t;
     }
     g_open.clear();
+}
+
+void tbl_hold(Table* t, void (*on_drop)(Table*)) {
+    t->held = true;
+    t->on_drop = on_drop;
 }
 
 void tbl_set_durable(Table* t) { t->durable = true; }

@@ -66,14 +66,18 @@ Table* tbl_open_read(const std::string& path);
 
 // Commits a changed table (records, 0x1A, count and date) and closes it.
 void tbl_close(Table* t);
-// Closes every open table (and every open zip database, see zipindex.h).
+// Closes every open table except the held ones.
 void tbl_close_all();
+// Marks a table that another structure is built on (the zip database): its
+// owner closes it, tbl_close_all leaves it open, and tbl_drop_all calls
+// on_drop(t) (when given) before dropping it, so that the owner forgets it.
+void tbl_hold(Table* t, void (*on_drop)(Table*) = nullptr);
 // Writes the changed records and commits the count without closing.
 void tbl_commit(Table* t);
 // For the program's end after a failure or a signal: closes every open table
-// (and zip database) without committing. Threads of the module are stopped
-// first, and a table opened for writing is cut back to its committed records.
-// Helper threads that use a table must have been stopped before.
+// without committing (the owners of held tables forget them first). Threads of the module are
+// stopped first, and a table opened for writing is cut back to its committed records. Helper
+// threads that use a table must have been stopped before.
 void tbl_drop_all();
 
 // --- Structure ----------------------------------------------------------------

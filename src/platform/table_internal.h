@@ -31,6 +31,8 @@ struct Table {
     bool durable = false;
     bool changed = false;   // records or count differ from the committed file
     bool reserved = false;  // disk room was asked for past the last record (tbl_reserve)
+    bool held = false;      // closed by its owner only (tbl_hold)
+    void (*on_drop)(Table*) = nullptr;  // tells the owner of a held table it is dropped
     TableHeader hdr;
     long count = 0;  // records, appended ones included
     long recno = 1;

@@ -117,6 +117,16 @@ void position(ZipDb* z) {
     if (z->at == z->keys.end()) tbl_goto(z->table, tbl_count(z->table) + 1);
     else tbl_goto(z->table, long(z->at->recno));
 }
+// The table of an open zip database is dropped at the program's end after a
+// failure: the database is forgotten without writing anything.
+void forget_dropped(Table* t) {
+    auto it = std::find_if(g_zip_open.begin(), g_zip_open.end(),
+                           [t](const ZipDb* z) { return z->table == t; });
+    if (it == g_zip_open.end()) return;
+    delete *it;
+    g_zip_open.erase(it);
+}
+
 }  // namespace
 
 void zipdb_build_index(const std::string& dbf_path, const std::string& ntx_path) {
@@ -136,6 +146,7 @@ ZipDb* zipdb_open(bool for_writing, const std::string& dbf_path, const std::stri
     auto* z = new ZipDb;
     z->table = for_writing ? tbl_open(dbf_path) : tbl_open_read(dbf_path);
     if (for_writing) tbl_set_durable(z->table);
+    tbl_hold(z->table, forget_dropped);  // closed with its index by zipdb_close
     z->ntx_path = ntx_path;
     z->zip_field = zip_field_or_fail(z->table, "ZIPMRT");
     z->desc_field = zip_field_or_fail(z->table, "ZIPDESC");
@@ -159,11 +170,6 @@ void zipdb_close(ZipDb* z) {
 
 void zipdb_close_all() {
     while (!g_zip_open.empty()) zipdb_close(g_zip_open.back());
-}
-
-void zipdb_drop_all() {
-    for (ZipDb* z : g_zip_open) delete z;
-    g_zip_open.clear();
 }
 
 Table* zipdb_table(ZipDb* z) { return z->table; }

@@ -66,8 +66,5 @@ bool zipdb_bof(ZipDb* z);
 // enters its key into the index and makes it current.
 void zipdb_append(ZipDb* z, std::string_view zip, std::string_view desc);
 
-// Called by tbl_close_all: closes every open zip database.
+// Closes every open zip database (see close_tables).
 void zipdb_close_all();
-// Called by tbl_drop_all: forgets every open zip database without writing
-// anything (its table is dropped by the table module).
-void zipdb_drop_all();

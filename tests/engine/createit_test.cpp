@@ -80,6 +80,7 @@ protected:
         set_color("+w/g");
     }
     void TearDown() override {
+        zipdb_close_all();
         tbl_close_all();
         fs::current_path(old_);
         fs::remove_all(dir_);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/table.h"
+#include "platform/zipindex.h"
 
 namespace tabletest {
 
@@ -23,6 +24,7 @@ protected:
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
+        zipdb_close_all();
         tbl_close_all();
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);

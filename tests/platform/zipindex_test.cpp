@@ -221,15 +221,31 @@ TEST_F(ZipIndex, ReadOnlyDatabaseAndItsOwnHandle) {
     EXPECT_EQ(tbl_recno(work), 1);
     EXPECT_EQ(tbl_get(work, 0).substr(0, 8), "line one");
 
-    // Close all closes the zip database with the rest.
+    // Closing all tables leaves the zip database's table to the database,
+    // which then closes it with its index: nothing appended is lost.
     z = zipdb_open(true);
     zipdb_append(z, "12345", "x");
     tbl_close_all();
+    EXPECT_EQ(zipdb_count(z), 11);
+    zipdb_close_all();
+    z = zipdb_open(false);
+    EXPECT_TRUE(zipdb_seek(z, key("12345", "x")));
+    zipdb_close(z);
     Table* t = tbl_open_read("MRTZIP.DBF");
     EXPECT_EQ(tbl_count(t), 11);
     tbl_close(t);
     t = tbl_open_read("MRT.DBF");
     EXPECT_EQ(tbl_count(t), 2);
+    tbl_close(t);
+
+    // Dropping every table at a failed end forgets the database as well,
+    // with nothing written: its table keeps the committed records.
+    z = zipdb_open(true);
+    zipdb_append(z, "54321", "y");
+    tbl_drop_all();
+    zipdb_close_all();  // nothing is left to close
+    t = tbl_open_read("MRTZIP.DBF");
+    EXPECT_EQ(tbl_count(t), 11);
     tbl_close(t);
 }
 

@@ -39,6 +39,7 @@ protected:
         G = SharedState{};
     }
     void TearDown() override {
+        zipdb_close_all();
         tbl_close_all();
         std::filesystem::current_path(old_);
         std::filesystem::remove_all(dir_);
