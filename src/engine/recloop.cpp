@@ -1,6 +1,7 @@
 #include "engine/recloop.h"
 
 #include "core/state.h"
+#include "engine/gedline.h"
 #include "engine/getage.h"
 #include "engine/outrec.h"
 #include "engine/person.h"
@@ -12,7 +13,14 @@
 
 namespace {
 
-bool is_level0(std::string_view line) { return !line.empty() && line[0] == '0'; }
+// A record line that begins a person.
+bool is_person_record(std::string_view line) { return record_tag(line) == "INDI"; }
+
+// Steps over the lines of a record that is not a person, up to the next
+// record line.
+void skip_record() {
+    while (!work_eof() && !is_record_line(work_line())) work_skip(1);
+}
 
 std::string first5(const std::string& entry) {
     std::string zip = entry.substr(0, 5);
@@ -30,14 +38,16 @@ void add_output_records(NoteStyle style) {
 
 }  // namespace
 
-void find_indi() {
+bool find_indi() {
     work_top();
     while (work_line().find("INDI") == std::string_view::npos) {
         work_skip(1);
         MRTABORT();  // ends the program once past the last record
-        if (work_eof()) return;
+        if (work_eof()) return false;
     }
+    const bool person = is_record_line(work_line()) && is_person_record(work_line());
     work_skip(1);
+    return person;
 }
 
 void key_test() {
@@ -47,12 +57,18 @@ void key_test() {
 
 bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 
-void record_loop(const PersonLayout& layout) {
+void record_loop(const PersonLayout& layout, bool at_person) {
+    bool in_person = at_person;  // the lines at the cursor belong to an INDI record
     while (loop_goes_on()) {
         std::string_view line = work_line();
-        if (is_level0(line)) {
-            if (line.substr(2, 4) == "TRLR") return;
-            work_skip(1);
+        const bool record_start = is_record_line(line);
+        if (record_start || !in_person) {
+            if (record_start) {
+                if (is_trailer_line(line)) return;
+                in_person = is_person_record(line);
+                work_skip(1);
+            }
+            if (!in_person) skip_record();  // HEAD, FAM, NOTE, SOUR, ...: stepped over whole
             key_test();
             continue;
         }

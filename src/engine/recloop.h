@@ -21,7 +21,9 @@ struct PersonLayout {
 // From the first record of the work table, steps until a line containing
 // "INDI" (calling MRTABORT after each step, which ends the program past the
 // last record), then one line further: onto the first person's name line.
-void find_indi();
+// True when that line is a record line of an INDI record (a line of another
+// record that holds the text "INDI" begins no person).
+bool find_indi();
 
 // Between records: when a key is waiting, reads it (hot keys do not act);
 // it becomes the last key read.
@@ -32,4 +34,6 @@ void key_test();
 bool loop_goes_on();
 
 // Runs the loop from the cursor (the line after the first INDI line).
-void record_loop(const PersonLayout& layout);
+// Only INDI records are persons: every other record is stepped over whole.
+// at_person: the lines at the cursor belong to an INDI record (find_indi).
+void record_loop(const PersonLayout& layout, bool at_person);

@@ -153,7 +153,7 @@ void single_loop() {
     if (G.TYPE132 == 1) HDR132();
     else HDR();
     G.PRTLINE = 5;
-    find_indi();
-    record_loop(SINGLE_LAYOUT);
+    const bool at_person = find_indi();
+    record_loop(SINGLE_LAYOUT, at_person);
     if (end_listing_due()) end_listing();
 }

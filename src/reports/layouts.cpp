@@ -129,18 +129,17 @@ void layout_pass(int printtype) {
     switch (printtype) {
     case 2:
         HDR2();
-        find_indi();
-        record_loop(MRT2_LAYOUT);
+        record_loop(MRT2_LAYOUT, find_indi());
         break;
-    case 3:
-        find_indi();  // this layout's first header comes after the search
+    case 3: {
+        const bool at_person = find_indi();  // this layout's first header comes after the search
         HDR3();
-        record_loop(MRT3_LAYOUT);
+        record_loop(MRT3_LAYOUT, at_person);
         break;
+    }
     case 4:
         HDR5();
-        find_indi();
-        record_loop(MRT5_LAYOUT);
+        record_loop(MRT5_LAYOUT, find_indi());
         break;
     default: fail_fatal("no layout for PRINTTYPE " + std::to_string(printtype));
     }

@@ -78,8 +78,8 @@ TEST_F(Layouts, WholeRunAddsSetUpMarginTotalAndFormFeed) {
 TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
     // The first block lacks three lines: it draws the second person's lines
     // in, so the second person is lost; the loop gets back in step at the next
-    // level-0 line. A record of another type is stepped over and its lines
-    // read as a person. The last block is cut off by the end of the file.
+    // level-0 line. A record of another type is stepped over whole. The last
+    // block is cut off by the end of the file.
     const std::string ged = "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME ANN/SHORT/\r\n1 BIRT\r\n2 DATE 1 JAN "
                             "1900\r\n2 PLAC Ohio\r\n1 DEAT\r\n"
                             "0 @I2@ INDI\r\n1 NAME BOB/LOST/\r\n1 BIRT\r\n2 DATE 2 FEB 1902\r\n2 "
@@ -107,9 +107,8 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
     // "1 NAME BOB/LOST/" (no state), number from "1 BIRT" (no colon: columns 2-12).
     EXPECT_EQ(lines[6], "SHORT, ANN" + b(15) + " " + " BIRT" + b(6) + b(4) + "(OH) " +
                             " 1 JAN 1900" + b(5) + "(  ) " + b(7) + "INDI" + b(3) + "( 0)");
-    // The SOUR record's line is read as a name, the next block's lines drawn
-    // in, and the end of the table gives blank fields.
-    EXPECT_EQ(lines[7], "SOURCE, CY" + b(15) + " " + b(11) + b(4) + "(  ) " + "   DEE/CUT/" + b(5) +
+    // The SOUR record gives no person; the end of the table gives blank fields.
+    EXPECT_EQ(lines[7], "CUT, DEE" + b(17) + " " + b(11) + b(4) + "(  ) " + " 4 APR 1904" + b(5) +
                             "(  ) " + b(11) + b(3) + "( 0)");
 }
 

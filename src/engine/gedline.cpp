@@ -1,0 +1,53 @@
+#include "engine/gedline.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view skip_blanks(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    return s.substr(i);
+}
+
+std::string_view trim_right(std::string_view s) {
+    size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+    return s.substr(0, n);
+}
+
+// The word at the start of s (up to a blank) and what follows it.
+std::string_view first_word(std::string_view s, std::string_view& rest) {
+    size_t end = s.find(' ');
+    if (end == std::string_view::npos) end = s.size();
+    rest = s.substr(end);
+    return s.substr(0, end);
+}
+
+}  // namespace
+
+GedLine parse_ged_line(std::string_view line) {
+    GedLine g;
+    std::string_view s = unindented(line);
+    size_t digits = 0;
+    while (digits < s.size() && digits < 2 && is_digit(s[digits])) ++digits;
+    if (digits == 0 || (digits < s.size() && s[digits] != ' ')) return g;
+    g.level = s[0] - '0';
+    if (digits == 2) g.level = g.level * 10 + (s[1] - '0');
+    std::string_view rest = skip_blanks(s.substr(digits));
+    if (!rest.empty() && rest[0] == '@') {
+        g.xref = first_word(rest, rest);
+        rest = skip_blanks(rest);
+    }
+    g.tag = first_word(rest, rest);
+    if (!rest.empty()) rest.remove_prefix(1);  // the one blank after the tag
+    g.value = trim_right(rest);
+    return g;
+}
+
+std::string_view record_tag(std::string_view line) { return parse_ged_line(line).tag; }
+
+bool is_pointer(std::string_view value) {
+    return value.size() >= 3 && value.front() == '@' && value.back() == '@' &&
+           value.find_first_of(" @", 1) == value.size() - 1;
+}

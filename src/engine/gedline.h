@@ -1,0 +1,44 @@
+// One line of a GEDCOM file as the record loops see it: its level number,
+// the cross-reference of a record line ("@I1@"), its tag and its value.
+// A line may stand indented by blanks or tabs; its value loses the blanks
+// that fill the work table's 60 characters.
+#pragma once
+#include <string_view>
+
+struct GedLine {
+    int level = -1;         // -1: the line has no level number
+    std::string_view xref;  // "@N1@" of "0 @N1@ NOTE ...", else empty
+    std::string_view tag;
+    std::string_view value;  // after the tag and one blank, trailing blanks removed
+};
+
+GedLine parse_ged_line(std::string_view line);
+
+// The line with its leading blanks and tabs removed.
+inline std::string_view unindented(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return line.substr(i);
+}
+
+// A line that begins a record: its first character is "0" (the rule of the
+// death-index layout), or it is an indented level-0 line.
+inline bool is_record_line(std::string_view line) {
+    if (line.empty()) return false;
+    if (line[0] == '0') return true;
+    if (line[0] != ' ' && line[0] != '\t') return false;
+    std::string_view rest = unindented(line);
+    return rest.size() >= 2 && rest[0] == '0' && rest[1] == ' ';
+}
+
+// A record line whose columns 3-6 (after any indent) read "TRLR".
+inline bool is_trailer_line(std::string_view line) {
+    std::string_view rest = unindented(line);
+    return rest.size() >= 6 && rest.substr(2, 4) == "TRLR";
+}
+
+// The tag of a record line ("INDI" of "0 @I1@ INDI").
+std::string_view record_tag(std::string_view line);
+
+// A value that is a pointer to a record: "@" + name + "@" and nothing else.
+bool is_pointer(std::string_view value);
