@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
         return 2;
     case Command::Interactive: break;
     }
+    // The screen needs a terminal on both sides: keys in, escape codes out.
+    if (!terminal_available()) {
+        err_line("needs an interactive terminal (see --help for batch use)");
+        return 2;
+    }
     terminal_start();
     try {
         MRTMENU(cl.mask_args);

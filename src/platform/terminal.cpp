@@ -225,6 +225,8 @@ int decode_one() {
 }
 }  // namespace
 
+bool terminal_available() { return ::isatty(IN) == 1 && ::isatty(OUT) == 1; }
+
 void terminal_start() {
     if (g_active) return;
     std::setlocale(LC_ALL, "");

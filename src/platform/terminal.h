@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Whether standard input and standard output are both a terminal, which
+// the interactive program needs before it takes one over.
+bool terminal_available();
 // Takes over the terminal: raw mode, alternate screen, signal handlers.
 void terminal_start();
 // Gives the terminal back; the last screen is written onto the top of the
