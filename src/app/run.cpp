@@ -9,6 +9,7 @@
 #include "engine/createit.h"
 #include "engine/run_screens.h"
 #include "engine/single.h"
+#include "options/output.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/failure.h"
@@ -134,6 +135,9 @@ PrinterSetup printer_setup() {
 
 void start_printer() {
     PrinterSetup setup = printer_setup();
+    // The title a PDF printout carries: the layout and the source file.
+    std::string file = G.FILETOUSE.substr(0, G.FILETOUSE.find_last_not_of(' ') + 1);
+    printer_set_title(std::string(layout_menu_text(G.PRINTTYPE)) + " - " + file);
     printer_on();
     report_line(setup.bytes);
     set_margin(setup.margin);

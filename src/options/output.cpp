@@ -31,6 +31,21 @@ std::string fit(std::string s, size_t width) {
     return s;
 }
 
+}  // namespace
+
+const char* layout_menu_text(int printtype) {
+    switch (printtype) {
+    case 1: return "Do NOT send to the printer";
+    case 2: return "VOR text style, no localities";
+    case 3: return "VOR text style, with localites";
+    case 4: return "Single line format, no localities";
+    case 5: return "Single line format, with localities";
+    default: return "";
+    }
+}
+
+namespace {
+
 // One item: the marker position, a blank, the text, padded to 40.
 std::string item(bool marked, const std::string& text) {
     return fit(std::string(1, marked ? MARKER : ' ') + " " + text, 40);
@@ -41,11 +56,11 @@ std::string item(bool marked, const std::string& text) {
 std::vector<Prompt> items() {
     bool ascii = G.ASCIIMAKE == "Y", dbf = G.DBFKEEP == "Y";
     std::string texts[13] = {
-        item(G.PRINTTYPE == 1, "Do NOT send to the printer"),
-        item(G.PRINTTYPE == 2, "VOR text style, no localities"),
-        item(G.PRINTTYPE == 3, "VOR text style, with localites"),
-        item(G.PRINTTYPE == 4, "Single line format, no localities"),
-        item(G.PRINTTYPE == 5, "Single line format, with localities"),
+        item(G.PRINTTYPE == 1, layout_menu_text(1)),
+        item(G.PRINTTYPE == 2, layout_menu_text(2)),
+        item(G.PRINTTYPE == 3, layout_menu_text(3)),
+        item(G.PRINTTYPE == 4, layout_menu_text(4)),
+        item(G.PRINTTYPE == 5, layout_menu_text(5)),
         item(!ascii, "Do NOT make an ascii file"),
         item(ascii, "Make an ascii file, name: " + fit(G.ASCIITOMAK, 12)),
         item(!dbf, "Do NOT make a .DBF file"),

@@ -1,6 +1,10 @@
 // The output options dialog: layout, text file, table file, surname filter.
 #pragma once
 
+// The dialog's text for a choice of PRINTTYPE (1 "Do NOT send to the
+// printer", 2-5 the printed layouts); "" for any other value.
+const char* layout_menu_text(int printtype);
+
 // Lets the user choose layout, files and filter; sets G.ACTION to 1 (back to
 // the file picker), 3 (start the run) or 0 (quit).
 void OUTPUT();

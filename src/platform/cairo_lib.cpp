@@ -31,6 +31,7 @@ const CairoLib* load() {
               find(lib, "cairo_set_source_rgb", c.set_source_rgb) &&
               find(lib, "cairo_move_to", c.move_to) && find(lib, "cairo_show_text", c.show_text) &&
               find(lib, "cairo_show_page", c.show_page);
+    find(lib, "cairo_pdf_surface_set_metadata", c.pdf_surface_set_metadata);
     return ok ? &c : nullptr;
 }
 

@@ -26,6 +26,8 @@ struct CairoLib {
     decltype(&cairo_move_to) move_to;
     decltype(&cairo_show_text) show_text;
     decltype(&cairo_show_page) show_page;
+    // Since cairo 1.16; nullptr in older libraries (the PDF then has no title).
+    decltype(&cairo_pdf_surface_set_metadata) pdf_surface_set_metadata;
 };
 
 // The library, loaded on the first call; nullptr when it cannot be loaded

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/cairo_lib.h"
 #include "platform/cp437.h"
@@ -37,9 +39,9 @@ void print_char(PdfStream& s, unsigned char byte, std::vector<PdfSheet>& done) {
         end_run(s);
     }
     // Continuous paper: text below the last line of a sheet goes on the next.
-    while (s.line >= PDF_SHEET_LINES) {
+    while (s.line >= s.sheet_lines) {
         eject(s, done);
-        s.line -= PDF_SHEET_LINES;
+        s.line -= s.sheet_lines;
     }
     if (byte == ' ') {
         if (s.in_run) ++s.pending_blanks;
@@ -106,6 +108,28 @@ void pdf_interpret(PdfStream& s, const char* bytes, size_t n, std::vector<PdfShe
 
 void pdf_flush(PdfStream& s, std::vector<PdfSheet>& done) {
     if (!s.sheet.runs.empty()) eject(s, done);
+}
+
+PdfPaper pdf_paper_named(std::string_view name) {
+    size_t first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return PDF_LETTER;
+    name = name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "a4" ? PDF_A4 : PDF_LETTER;
+}
+
+PdfPaper pdf_system_paper() {
+    const char* env = std::getenv("PAPERSIZE");
+    if (env != nullptr && *env != '\0') return pdf_paper_named(env);
+    std::ifstream file("/etc/papersize");
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#') continue;
+        return pdf_paper_named(word);
+    }
+    return PDF_LETTER;
 }
 
 // ---------------------------------------------------------------------------
@@ -214,6 +238,35 @@ void track_unfinished(const std::string& temp) {
 
 void untrack_unfinished(const std::string& temp) { std::erase(g_unfinished, temp); }
 
+// The text with every byte that does not belong to a well-formed UTF-8
+// sequence replaced by "?" (cairo refuses metadata that is not UTF-8).
+std::string valid_utf8(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : c < 0xC2 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF5 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len > 1 ? c & (0x7F >> len) : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            ok = (next & 0xC0) == 0x80;
+            cp = cp << 6 | (next & 0x3F);
+        }
+        // Overlong forms, surrogates, code points past Unicode, control codes.
+        static constexpr uint32_t LEAST[5] = {0, 0, 0x80, 0x800, 0x10000};
+        ok = ok && cp >= LEAST[len] && !(cp >= 0xD800 && cp < 0xE000) && cp <= 0x10FFFF &&
+             cp >= 0x20 && cp != 0x7F;
+        if (ok) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            out.push_back('?');
+            ++i;
+        }
+    }
+    return out;
+}
+
 // Closes the PDF and the file; the error number of the first failure, or 0.
 int close_pdf(PdfJob* job) {
     cairo_status_t status = cairo_lib()->status(job->cr);
@@ -246,7 +299,7 @@ bool pdf_ready(const std::string& final_path) {
            ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-PdfJob* pdf_begin(const std::string& final_path) {
+PdfJob* pdf_begin(const std::string& final_path, const std::string& title, const PdfPaper& paper) {
     if (!cairo_lib()) fail_fatal("PDF printing needs the library libcairo.so.2");
     PdfJob* job = new PdfJob;
     job->final_path = final_path;
@@ -270,8 +323,16 @@ PdfJob* pdf_begin(const std::string& final_path) {
     mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(job->fd, 0666 & ~mask);
-    job->surface = cairo_lib()->pdf_surface_create_for_stream(write_to_job, job, PDF_PAGE_WIDTH,
-                                                              PDF_PAGE_HEIGHT);
+    job->stream.sheet_lines = paper.sheet_lines;
+    job->surface =
+        cairo_lib()->pdf_surface_create_for_stream(write_to_job, job, paper.width, paper.height);
+    if (cairo_lib()->pdf_surface_set_metadata) {
+        if (!title.empty())
+            cairo_lib()->pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_TITLE,
+                                                  valid_utf8(title).c_str());
+        cairo_lib()->pdf_surface_set_metadata(job->surface, CAIRO_PDF_METADATA_CREATOR,
+                                              "MRT PRINT");
+    }
     job->cr = cairo_lib()->create(job->surface);
     set_up_font(job);
     return job;

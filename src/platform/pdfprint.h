@@ -1,7 +1,8 @@
 // Printer output rendered into a PDF instead of sent raw.
 //
 // The bytes the program sends to an Epson-compatible printer are interpreted
-// the way the printer would lay them out on US Letter continuous paper: CR
+// the way the printer would lay them out on continuous paper (US Letter, or
+// A4 where the system says so, see pdf_system_paper): CR
 // back to the left edge, LF one line down (6 lines per inch), FF to the next
 // sheet, ESC ! n for the pitch, SI for condensed print; other control bytes
 // are ignored and every other byte prints as its code page 437 glyph.
@@ -13,16 +14,35 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// Sheet geometry in points (1/72 inch).
-constexpr double PDF_PAGE_WIDTH = 612;   // 8.5 in
+// Sheet geometry in points (1/72 inch). The print lines stand at the same
+// place from the top-left corner on every paper.
+constexpr double PDF_PAGE_WIDTH = 612;   // US Letter: 8.5 in
 constexpr double PDF_PAGE_HEIGHT = 792;  // 11 in
 constexpr double PDF_LEFT_EDGE = 18;     // 0.25 in: column 1 of the print line
 constexpr double PDF_PRINT_WIDTH = 576;  // 8 in: the print line of a narrow carriage
 constexpr double PDF_TOP_EDGE = 12;      // 1/6 in: top of form, above line 0
 constexpr double PDF_LINE_HEIGHT = 12;   // 6 lines per inch
-constexpr int PDF_SHEET_LINES = 65;      // lines 0..64 fit below the top of form
+constexpr int PDF_SHEET_LINES = 65;      // on Letter, lines 0..64 fit below the top of form
+
+// A paper size and the number of lines that fit on it below the top of form.
+struct PdfPaper {
+    double width = PDF_PAGE_WIDTH;
+    double height = PDF_PAGE_HEIGHT;
+    int sheet_lines = PDF_SHEET_LINES;
+    bool operator==(const PdfPaper&) const = default;
+};
+constexpr PdfPaper PDF_LETTER{};
+constexpr PdfPaper PDF_A4{595, 842, 69};  // 210 x 297 mm in whole points
+
+// The paper of a name as the system's paper convention gives it ("a4",
+// "letter", any letter case, blanks around ignored); any other name is Letter.
+PdfPaper pdf_paper_named(std::string_view name);
+// The system's paper: the PAPERSIZE environment variable, else the first
+// word of /etc/papersize (lines starting with # skipped), else Letter.
+PdfPaper pdf_system_paper();
 
 // Width of one character in points for ESC ! n bits 0 (elite) and 2 (condensed):
 // pica 10, elite 12, condensed 17.14, condensed elite 20 characters per inch.
@@ -48,10 +68,11 @@ struct PdfStream {
     double x = 0;
     bool elite = false;
     bool condensed = false;
-    int escape = 0;          // 0 plain, 1 after ESC, 2 after ESC !
-    bool in_run = false;     // the next character printed may extend sheet.runs.back()
-    int pending_blanks = 0;  // blanks printed since that run's last character
-    PdfSheet sheet;          // the sheet under the print head
+    int escape = 0;                     // 0 plain, 1 after ESC, 2 after ESC !
+    int sheet_lines = PDF_SHEET_LINES;  // lines of the paper
+    bool in_run = false;                // the next character printed may extend sheet.runs.back()
+    int pending_blanks = 0;             // blanks printed since that run's last character
+    PdfSheet sheet;                     // the sheet under the print head
 };
 
 // Takes the next bytes of the stream; every sheet that leaves the printer (at a
@@ -68,13 +89,15 @@ bool pdf_target(const std::string& target);
 // A PDF target is ready when its folder exists and takes new files.
 bool pdf_ready(const std::string& final_path);
 
-// One printout into one PDF file. pdf_begin opens the temporary file (an open
+// One printout into one PDF file on `paper`, with the document title `title`
+// (UTF-8; bytes that are not UTF-8 become "?") and the creator "MRT PRINT".
+// pdf_begin opens the temporary file (an open
 // failure goes to the error routine, which may retry); pdf_feed takes bytes;
 // pdf_end renders the last sheet, closes the PDF and renames it over
 // final_path, then frees the job. A printout without any text (nothing but a
 // form feed, as when a run is cancelled before it printed) writes no file, so
 // an earlier report of the same name is kept.
 struct PdfJob;
-PdfJob* pdf_begin(const std::string& final_path);
+PdfJob* pdf_begin(const std::string& final_path, const std::string& title, const PdfPaper& paper);
 void pdf_feed(PdfJob* job, const char* bytes, size_t n);
 void pdf_end(PdfJob* job);

@@ -39,6 +39,7 @@ bool g_screen_copy = true;
 int g_margin = 0;
 std::string g_line_start = "\r\n";  // CR LF and the margin's blanks, before each report line
 std::string g_buffer;
+std::string g_title;  // of the printout, for a PDF
 
 size_t flush_size();
 
@@ -101,7 +102,7 @@ void device_open(Device& dev) {
     const std::string target = printer_target();
     dev.kind = kind_of(target);
     if (dev.kind == TargetKind::Pdf) {
-        dev.pdf = pdf_begin(target);
+        dev.pdf = pdf_begin(target, g_title, pdf_system_paper());
         return;
     }
     for (;;) {
@@ -316,6 +317,8 @@ bool printer_ready() {
     close(fd);
     return true;
 }
+
+void printer_set_title(const std::string& title) { g_title = title; }
 
 void printer_on() {
     if (g_printer_on) return;

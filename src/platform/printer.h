@@ -27,6 +27,10 @@ std::string printer_target();
 // started (/bin/sh can be run). Opens nothing that stays open.
 bool printer_ready();
 
+// The printout's title, for a target that keeps one (a PDF's document title);
+// the raw printer ignores it. Set before printer output is switched on.
+void printer_set_title(const std::string& title);
+
 // Printer output on and off. Switching on opens the device (or starts the
 // command); switching off flushes the buffer and closes it.
 void printer_on();

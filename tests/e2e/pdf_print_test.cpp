@@ -1,5 +1,6 @@
 // The program in a real terminal with its printer named as a PDF file: a
-// printed run leaves the report as a PDF.
+// printed run leaves the report as a PDF, titled by layout and source file,
+// on the paper PAPERSIZE names.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -11,7 +12,7 @@ using e2e::shell_quote;
 using e2e::TmuxRun;
 
 TEST(PdfPrint, SingleLineWithLocalitiesAt160ColumnsIntoAPdf) {
-    TmuxRun run({}, {{"MRT_PRINTER", "Report.pdf"}});
+    TmuxRun run({}, {{"MRT_PRINTER", "Report.pdf"}, {"PAPERSIZE", "a4"}});
     std::ifstream ged(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/run/three.ged",
                       std::ios::binary);
     run.write_file("THREE.GED", std::string(std::istreambuf_iterator<char>(ged), {}));
@@ -33,6 +34,11 @@ TEST(PdfPrint, SingleLineWithLocalitiesAt160ColumnsIntoAPdf) {
     std::string info = run_capture("pdfinfo " + pdf);
     ASSERT_TRUE(std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)"))) << info;
     EXPECT_EQ(m[1], "1");
+    EXPECT_TRUE(std::regex_search(
+        info, std::regex("Title: +Single line format, with localities - THREE.GED\n")))
+        << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Creator: +MRT PRINT\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +595 x 842 pts \\(A4\\)"))) << info;
     std::string text = run_capture("pdftotext -layout " + pdf + " -");
     EXPECT_NE(text.find("SS Death Index - VOR CD Rom - Page:"), std::string::npos) << text;
     EXPECT_NE(text.find("FILE: THREE.GED"), std::string::npos) << text;

@@ -161,6 +161,59 @@ TEST(PdfFile, EachLayoutGivesOnePagePerFormFeedWithItsLinesInPlace) {
     }
 }
 
+// On A4 the lines stand where they stand on Letter, from the top-left
+// corner; the sheet is 595 x 842 points and holds four lines more.
+TEST(PdfFile, A4PagesKeepTheLinesInPlace) {
+    TempDir dir;
+    const PdfLayoutCase c = pdf_paged(pdf_localities(true, 60), 5, 56, 151);
+    std::string stream = pdf_stream(c);
+    // A last page longer than Letter's 65 lines and shorter than A4's 69.
+    for (int i = 0; i < 66; ++i) stream += "\r\n    LINE " + std::to_string(i);
+    stream += "\f\r";
+    fs::path letter = dir.path / "letter.pdf", a4 = dir.path / "a4.pdf";
+    write_pdf(stream, letter, PDF_LETTER);
+    write_pdf(stream, a4, PDF_A4);
+
+    EXPECT_EQ(pdf_info(a4, "Page size"), "595 x 842 pts (A4)");
+    EXPECT_EQ(pdf_info(letter, "Page size"), "612 x 792 pts (letter)");
+    std::vector<std::vector<std::string>> on_letter = grid_pages(letter, c.advance);
+    std::vector<std::vector<std::string>> on_a4 = grid_pages(a4, c.advance);
+    ASSERT_EQ(on_a4.size(), c.pages.size() + 1);
+    ASSERT_EQ(on_letter.size(), c.pages.size() + 2);  // the long page goes on over two sheets
+    for (size_t p = 0; p < c.pages.size(); ++p) EXPECT_EQ(on_a4[p], on_letter[p]) << p;
+    EXPECT_EQ(on_a4.back().size(), 67u);  // line 0 empty, then the 66 lines
+    EXPECT_EQ(on_a4.back().back(), "    LINE 65");
+
+    Ink letter_ink = render(letter, 1, dir.path), a4_ink = render(a4, 1, dir.path);
+    EXPECT_EQ(a4_ink.width, 595);
+    EXPECT_EQ(a4_ink.height, 842);
+    EXPECT_EQ(a4_ink.left, letter_ink.left);
+    EXPECT_EQ(a4_ink.top, letter_ink.top);
+    EXPECT_EQ(a4_ink.right, letter_ink.right);
+    EXPECT_LE(a4_ink.right, 595);
+}
+
+TEST(PdfFile, TitleAndCreator) {
+    TempDir dir;
+    struct Case {
+        std::string title, shown;
+    } cases[] = {
+        {"VOR text style, no localities - SMITH.GED", "VOR text style, no localities - SMITH.GED"},
+        {"Single line format, with localities - M\xC3\xBCLLER.GED",
+         "Single line format, with localities - M\xC3\xBCLLER.GED"},
+        {"Single line format, no localities - M\xFCLLER.GED",  // not UTF-8
+         "Single line format, no localities - M?LLER.GED"},
+    };
+    for (const Case& c : cases) {
+        fs::path pdf = dir.path / "titled.pdf";
+        PdfJob* job = pdf_begin(pdf.string(), c.title, PDF_LETTER);
+        pdf_feed(job, "\r\nTEXT\f", 7);
+        pdf_end(job);
+        EXPECT_EQ(pdf_info(pdf, "Title"), c.shown);
+        EXPECT_EQ(pdf_info(pdf, "Creator"), "MRT PRINT");
+    }
+}
+
 TEST(PdfFile, PrintoutWithoutTextWritesNoFileAndKeepsTheOldOne) {
     TempDir dir;
     for (std::string stream :
@@ -192,7 +245,7 @@ TEST(PdfFile, TargetIsReplacedOnlyWhenThePrintoutEnds) {
     TempDir dir;
     fs::path pdf = dir.path / "Report.PDF";
     { std::ofstream(pdf) << "old report"; }
-    PdfJob* job = pdf_begin(pdf.string());
+    PdfJob* job = pdf_begin(pdf.string(), "", PDF_LETTER);
     std::string page = "\r\nNEW REPORT\f\r";
     pdf_feed(job, page.data(), page.size());
     std::ifstream before(pdf);
@@ -238,7 +291,7 @@ TEST(PdfFile, ProgramEndDuringAPrintoutLeavesNoTemporaryFile) {
     { std::ofstream(pdf) << "old report"; }
     EXPECT_EXIT(
         {
-            PdfJob* job = pdf_begin(pdf.string());
+            PdfJob* job = pdf_begin(pdf.string(), "", PDF_LETTER);
             pdf_feed(job, "\r\nHALF A REPORT", 15);
             std::exit(1);  // as the error routine ends the program
         },

@@ -42,8 +42,9 @@ inline std::string run(const std::string& command) {
 inline std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 // Feeds the stream in small pieces, as the printer device does line by line.
-inline void write_pdf(const std::string& stream, const fs::path& target) {
-    PdfJob* job = pdf_begin(target.string());
+inline void write_pdf(const std::string& stream, const fs::path& target,
+                      const PdfPaper& paper = PDF_LETTER) {
+    PdfJob* job = pdf_begin(target.string(), "", paper);
     for (size_t i = 0; i < stream.size(); i += 13)
         pdf_feed(job, stream.data() + i, std::min<size_t>(13, stream.size() - i));
     pdf_end(job);
@@ -53,6 +54,14 @@ inline int page_count(const fs::path& pdf) {
     std::smatch m;
     std::string info = run("pdfinfo " + quoted(pdf));
     return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+}
+
+// A field of pdfinfo's report ("Title", "Creator", "Page size"), as shown.
+inline std::string pdf_info(const fs::path& pdf, const std::string& field) {
+    std::smatch m;
+    std::string info = run("pdfinfo " + quoted(pdf));
+    return std::regex_search(info, m, std::regex("(^|\n)" + field + ": *([^\n]*)")) ? m[2].str()
+                                                                                    : "(none)";
 }
 
 inline std::string collapse_blanks(const std::string& line) {

@@ -1,5 +1,6 @@
 // The printer-stream interpreter: bytes in, sheets of positioned text out.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@ std::string esc_bang(int n) { return std::string{27, '!', static_cast<char>(n)};
 
 constexpr double PICA = 7.2, ELITE = 6, CONDENSED = 4.2, TINY = 3.6;
 
-std::vector<PdfSheet> interpret(const std::string& bytes, size_t chunk = 0) {
+std::vector<PdfSheet> interpret(const std::string& bytes, size_t chunk = 0,
+                                int sheet_lines = PDF_SHEET_LINES) {
     PdfStream s;
+    s.sheet_lines = sheet_lines;
     std::vector<PdfSheet> done;
     if (chunk == 0) chunk = bytes.size() ? bytes.size() : 1;
     for (size_t i = 0; i < bytes.size(); i += chunk)
@@ -116,17 +119,45 @@ TEST(PdfStream, OneSheetPerFormFeed) {
 }
 
 TEST(PdfStream, TextBelowTheLastLineContinuesOnTheNextSheet) {
-    std::string stream = "top";
-    for (int i = 1; i < PDF_SHEET_LINES; ++i) stream += "\r\nL" + std::to_string(i);
-    stream += "\r\n\r\n\r\nnext\f\r";
-    std::vector<PdfSheet> sheets = interpret(stream);
-    ASSERT_EQ(sheets.size(), 2u);
-    ASSERT_EQ(sheets[0].runs.size(), size_t(PDF_SHEET_LINES));
-    EXPECT_EQ(sheets[0].runs.back(), (PdfRun{PDF_SHEET_LINES - 1, 0, PICA, "L64"}));
-    EXPECT_EQ(sheets[1].runs, (std::vector<PdfRun>{{2, 0, PICA, "next"}}));
-    // Line feeds past the bottom with nothing printed there eject no extra sheet.
-    std::string feeds = "A" + std::string(PDF_SHEET_LINES + 1, '\n') + "\f";
-    EXPECT_EQ(interpret(feeds).size(), 1u);
+    // Letter holds lines 0..64 and A4, from the same top of form, lines 0..68.
+    for (const PdfPaper& paper : {PDF_LETTER, PDF_A4}) {
+        const int lines = paper.sheet_lines;
+        SCOPED_TRACE(lines);
+        std::string stream = "top";
+        for (int i = 1; i < lines; ++i) stream += "\r\nL" + std::to_string(i);
+        stream += "\r\n\r\n\r\nnext\f\r";
+        std::vector<PdfSheet> sheets = interpret(stream, 0, lines);
+        ASSERT_EQ(sheets.size(), 2u);
+        ASSERT_EQ(sheets[0].runs.size(), size_t(lines));
+        EXPECT_EQ(sheets[0].runs.back(),
+                  (PdfRun{lines - 1, 0, PICA, "L" + std::to_string(lines - 1)}));
+        EXPECT_EQ(sheets[1].runs, (std::vector<PdfRun>{{2, 0, PICA, "next"}}));
+        // Line feeds past the bottom with nothing printed there eject no extra sheet.
+        std::string feeds = "A" + std::string(size_t(lines) + 1, '\n') + "\f";
+        EXPECT_EQ(interpret(feeds, 0, lines).size(), 1u);
+    }
+    EXPECT_EQ(PDF_LETTER.sheet_lines, 65);
+    EXPECT_EQ(PDF_A4.sheet_lines, 69);
+}
+
+TEST(PdfStream, PaperNamesAsTheSystemGivesThem) {
+    struct Case {
+        const char* name;
+        PdfPaper paper;
+    } cases[] = {{"a4", PDF_A4},         {"A4", PDF_A4},         {" a4\n", PDF_A4},
+                 {"letter", PDF_LETTER}, {"Letter", PDF_LETTER}, {"legal", PDF_LETTER},
+                 {"", PDF_LETTER},       {"a4x", PDF_LETTER}};
+    for (const Case& c : cases) EXPECT_EQ(pdf_paper_named(c.name), c.paper) << c.name;
+
+    // PAPERSIZE comes before /etc/papersize.
+    const char* old = std::getenv("PAPERSIZE");
+    std::string saved = old ? old : "";
+    setenv("PAPERSIZE", "a4", 1);
+    EXPECT_EQ(pdf_system_paper(), PDF_A4);
+    setenv("PAPERSIZE", "letter", 1);
+    EXPECT_EQ(pdf_system_paper(), PDF_LETTER);
+    if (old) setenv("PAPERSIZE", saved.c_str(), 1);
+    else unsetenv("PAPERSIZE");
 }
 
 TEST(PdfStream, PrintLineOfEightInches) {
