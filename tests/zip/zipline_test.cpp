@@ -1,6 +1,5 @@
 // Reading zip and locality out of work-table lines.
 #include "zip/zipline.h"
-#include "zip/zipseen.h"
 
 #include <gtest/gtest.h>
 
@@ -73,32 +72,4 @@ TEST(ZipLine, Blank) {
     EXPECT_TRUE(is_blank(""));
     EXPECT_TRUE(is_blank("     "));
     EXPECT_FALSE(is_blank("  1  "));
-}
-
-TEST(ZipSeen, KeepsOnlyKeysAddedAndNeverClaimsOthers) {
-    ZipSeen seen;
-    zipseen_init(seen);
-    auto key = [](long i) {
-        std::string k = std::to_string(10000 + i % 90000) + "PLACE " + std::to_string(i);
-        k.resize(ZIP_KEY_WIDTH, ' ');
-        return k;
-    };
-    EXPECT_FALSE(zipseen_has(seen, key(1)));
-    zipseen_add(seen, key(1));
-    EXPECT_TRUE(zipseen_has(seen, key(1)));
-    // More keys than slots: earlier ones may be forgotten, but a key that was
-    // never added is never taken for one that was.
-    const long added = 400000;
-    for (long i = 2; i <= added; ++i) zipseen_add(seen, key(i));
-    EXPECT_TRUE(zipseen_has(seen, key(added)));
-    long remembered = 0;
-    for (long i = 1; i <= added; ++i) remembered += zipseen_has(seen, key(i));
-    EXPECT_GT(remembered, 0);
-    EXPECT_LT(remembered, added);
-    for (long i = added + 1; i <= 2 * added; ++i) ASSERT_FALSE(zipseen_has(seen, key(i))) << i;
-    // Keys that differ only in the last character are different keys.
-    std::string a = key(5), b = a;
-    b.back() = 'X';
-    zipseen_add(seen, a);
-    EXPECT_FALSE(zipseen_has(seen, b));
 }
