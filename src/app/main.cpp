@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/batch.h"
 #include "app/cmdline.h"
 #include "app/shell.h"
 #include "app/usage.h"
@@ -17,10 +18,8 @@ int main(int argc, char** argv) {
     case Command::Error: err_line(cl.error + "; try 'mrtprint --help'"); return 2;
     case Command::Help: out_write(help_text()); return out_flush() ? 0 : 3;
     case Command::Version: out_write(version_text() + "\n"); return out_flush() ? 0 : 3;
-    case Command::Run:
-    case Command::ZipsList:  // not built yet
-        err_line("batch runs and --zips-list are not available in this build yet");
-        return 2;
+    case Command::Run: return batch_run(cl.run);
+    case Command::ZipsList: return zips_list();
     case Command::Interactive: break;
     }
     // The screen needs a terminal on both sides: keys in, escape codes out.

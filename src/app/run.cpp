@@ -143,19 +143,16 @@ void start_printer() {
     set_margin(setup.margin);
 }
 
-}  // namespace
-
-void MRT4() {
-    PROC_SCOPE("MRT4");
+void start_run() {
     G.PGCTR = 1;
     G.LINECK = false;
     G.PROCREC = 0;
     G.OLDCOLOR = get_color();
+}
 
-    if (G.PRINTTYPE == 5 && !ask_width()) return cancel_run();
-    if (G.PRINTTYPE != 1 && !printer_check()) return cancel_run();
-    if (G.PRINTTYPE == 1 && !ask_pause()) return cancel_run();
-
+// The run once its questions are answered: work tables, load, zip pass,
+// record loop and the end-of-run step.
+void run_after_questions() {
     clean_up_at_program_end();
     fill_work_table();
     unbind_hotkey(F8);                                   // the zip switch is fixed from here on
@@ -181,4 +178,29 @@ void MRT4() {
     }
     single_loop();
     ENDPRINT();
+}
+
+}  // namespace
+
+void MRT4() {
+    PROC_SCOPE("MRT4");
+    start_run();
+    if (G.PRINTTYPE == 5 && !ask_width()) return cancel_run();
+    if (G.PRINTTYPE != 1 && !printer_check()) return cancel_run();
+    if (G.PRINTTYPE == 1 && !ask_pause()) return cancel_run();
+    run_after_questions();
+}
+
+void run_unattended() {
+    PROC_SCOPE("MRT4");
+    start_run();
+    // The printer and the source are tried before any work table exists.
+    while (G.PRINTTYPE != 1 && !printer_ready()) fail_printer();
+    { FileHandle source = open_file(resolve_path(G.READTHIS), FileMode::Read); }
+    if (G.PRINTTYPE == 1) {  // the answer "Continuous"
+        G.STOPLETTER = "N";
+        G.STOPPER = 1;
+        G.LINECK = false;
+    }
+    run_after_questions();
 }

@@ -5,3 +5,9 @@
 // The run: questions, work tables, load, zip pass, record loop, end of run.
 // Always leaves G.ACTION = 1 (or ends the program when no INDI line exists).
 void MRT4();
+// The same run with its questions answered by the shared state, for a run
+// without the screen: the width is TYPE132's, a printer that is not ready
+// and a source that cannot be read go to the error routine before anything
+// is made, and the screen listing runs without pauses. Nothing waits for a
+// key.
+void run_unattended();

@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "engine/numtext.h"
+#include "engine/runwatch.h"
 #include "engine/textcopy.h"
 #include "engine/workcursor.h"
 #include "platform/cells.h"
@@ -62,7 +63,9 @@ ListLine list_line() {
 std::string listing_text() { return std::string(list_line().view()); }
 
 void list_step() {
-    put_text(G.PRTLINE, LIST_COL, list_line().view());
+    ListLine line = list_line();
+    put_text(G.PRTLINE, LIST_COL, line.view());
+    if (run_watch().listed) run_watch().listed(line.view());
     G.PROCREC += 1;
     G.PRTLINE += 1;
     if (G.PRTLINE == FULL_ROW) {

@@ -3,6 +3,7 @@
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"
+#include "platform/stdstreams.h"
 #include "screen/chgattr.h"
 #include "screen/frames.h"
 
@@ -80,24 +81,32 @@ void abort_line() {
     put_text(24, 39, "< Press ESC to abort >");
 }
 
+namespace {
+const char* const NO_INDI_LINES[] = {
+    "Problem reading the source file.",
+    "Can not locate an \"INDI\" line to begin processing.",
+    "For example, the beginning of the .GED file should look like this:",
+    "",
+    "0 HEAD                  ",
+    "1 SOUR SSDF            ",
+    "1 DEST DISKETTE       ",
+    "0 @I1@ INDI          ",
+    "1 NAME A/CLEMENS/   ",
+    "1 BIRT             ",
+    "2 DATE 20 JUL 1906",
+    "",
+    "Never found that beginning \"INDI\", try again...",
+};
+}  // namespace
+
 void no_indi_screen() {
-    static const char* const lines[] = {
-        "Problem reading the source file.",
-        "Can not locate an \"INDI\" line to begin processing.",
-        "For example, the beginning of the .GED file should look like this:",
-        "",
-        "0 HEAD                  ",
-        "1 SOUR SSDF            ",
-        "1 DEST DISKETTE       ",
-        "0 @I1@ INDI          ",
-        "1 NAME A/CLEMENS/   ",
-        "1 BIRT             ",
-        "2 DATE 20 JUL 1906",
-        "",
-        "Never found that beginning \"INDI\", try again...",
-    };
     clear_screen();
     int row = 1;
-    for (const char* line : lines) put_text(row++, 0, line);
+    for (const char* line : NO_INDI_LINES) put_text(row++, 0, line);
     cursor_to(row, 0);  // the closing line break
+}
+
+void no_indi_to_stderr() {
+    err_line(NO_INDI_LINES[0]);
+    err_line(NO_INDI_LINES[1]);
 }

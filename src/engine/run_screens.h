@@ -23,3 +23,5 @@ void abort_line();
 // Clears the screen and writes the explanation of a source file without an
 // INDI line from row 1; the cursor ends at the start of the next row.
 void no_indi_screen();
+// The first two lines of that explanation on standard error (batch runs).
+void no_indi_to_stderr();

@@ -4,6 +4,7 @@
 #include "core/state.h"
 #include "engine/numtext.h"
 #include "engine/run_screens.h"
+#include "engine/runwatch.h"
 #include "engine/workcursor.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
@@ -15,12 +16,14 @@ void MRTABORT() {
     printer_off();
     screen_copy_on();
     no_indi_screen();
+    if (failing_to_stderr()) no_indi_to_stderr();
     close_tables();
     delete_work();
     program_end(1);
 }
 
 void CALCDONE() {
+    if (run_watch().person) run_watch().person();
     if (G.PRINTTYPE == 1) return;
     // Share of the work table passed, to the nearest whole per cent.
     long share = (work_recno() * 200 + G.TOTLINES) / (2 * G.TOTLINES);

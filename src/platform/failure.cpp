@@ -5,12 +5,19 @@
 
 #include "platform/cells.h"
 #include "platform/keys.h"
+#include "platform/stdstreams.h"
 #include "platform/terminal.h"
 
 namespace {
 std::vector<std::pair<const char*, int>> g_scopes;
 thread_local bool t_helper = false;  // failures throw HelperFailure
 std::vector<void (*)()> g_end_hooks;
+bool g_to_stderr = false;
+
+[[noreturn]] void fail_to_stderr_now(const std::string& text) {
+    err_line(failure_message(text));
+    program_end(3);
+}
 
 void show(const std::string& text) {
     clear_eol(0, 0);
@@ -20,6 +27,7 @@ void show(const std::string& text) {
 // Shows the message with the retry question; returns when Y is answered.
 void ask_retry(const std::string& text) {
     if (t_helper) throw HelperFailure{text};
+    if (g_to_stderr) fail_to_stderr_now(text);
     ScreenBuf row0 = save_rect(0, 0, 0, SCREEN_COLS - 1);
     show(text);
     put_text(0, 65, "Retry? (Y/N)");
@@ -49,8 +57,12 @@ void fail_printer() { ask_retry("Print error, printer not ready"); }
 
 void fail_on_helper_thread() { t_helper = true; }
 
+void fail_to_stderr() { g_to_stderr = true; }
+bool failing_to_stderr() { return g_to_stderr; }
+
 void fail_fatal(const std::string& text) {
     if (t_helper) throw HelperFailure{text};
+    if (g_to_stderr) fail_to_stderr_now(text);
     show(text);
     program_end(1);
 }
@@ -65,7 +77,8 @@ void run_end_hooks() {
 }
 
 void program_end(int status) {
-    if (!terminal_active()) throw ProgramEnded{status};
+    if (!terminal_active() && !g_to_stderr) throw ProgramEnded{status};
+    progress_clear();
     run_end_hooks();
     flush_screen();
     terminal_end();

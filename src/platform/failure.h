@@ -41,6 +41,13 @@ struct HelperFailure {
 };
 void fail_on_helper_thread();
 
+// A run without the screen (batch): nobody sees row 0 or answers a Retry, so
+// every failure writes "mrtprint: " and its message to standard error and
+// ends the program with status 3; program_end then ends the process also
+// without a terminal.
+void fail_to_stderr();
+bool failing_to_stderr();
+
 // The first line of the message for an error text, as row 0 shows it.
 std::string failure_message(const std::string& text);
 

@@ -37,6 +37,7 @@ constexpr char ENTER_SEQ[] = "\x1b[?1049h\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
 constexpr char LEAVE_SEQ[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 bool g_active = false;
+bool g_batch = false;  // a run without the terminal: only the quit signals are ours
 bool g_utf8 = false;
 bool g_console = false;
 bool g_have_termios = false;
@@ -162,12 +163,13 @@ void suspend() {
 // Acts on the flags the signal handlers set. After a resume or a resize the
 // whole screen goes out again at once, even while the program waits for a key.
 void service_signals() {
-    if (!g_active) return;
+    if (!g_active && !g_batch) return;
     if (g_quit_signal) {
         int sig = g_quit_signal;
         g_quit_signal = 0;
         program_end(128 + sig);
     }
+    if (!g_active) return;
     bool redraw = false;
     if (g_stop_request) {
         g_stop_request = 0;
@@ -262,6 +264,18 @@ void terminal_end() {
 }
 
 bool terminal_active() { return g_active; }
+
+void terminal_batch_signals() {
+    // Restarted system calls: reads and writes of a long run must not fail
+    // for a signal that only asks the program to end at the next record.
+    struct sigaction sa {};
+    sa.sa_handler = on_quit;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : QUIT_SIGNALS) sigaction(s, &sa, nullptr);
+    sigaction(SIGPIPE, &sa, nullptr);  // a reader of the listing that went away
+    g_batch = true;
+}
 bool terminal_is_console() { return g_console; }
 
 void flush_screen() {
@@ -295,7 +309,10 @@ void flush_screen() {
 }
 
 void flush_soon() {
-    if (!g_active) return;
+    if (!g_active) {
+        if (g_batch) service_signals();
+        return;
+    }
     service_signals();
     if (std::chrono::steady_clock::now() - g_last_flush >= std::chrono::milliseconds(30))
         flush_screen();

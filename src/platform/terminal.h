@@ -21,6 +21,10 @@ void terminal_start();
 // row, otherwise rows 0-23) so that it stays visible above the prompt.
 void terminal_end();
 bool terminal_active();
+// For a run without the terminal (batch): Ctrl+C, SIGTERM, SIGHUP and
+// SIGPIPE end the program through program_end(128 + signal) at the next
+// flush_soon, the point where a terminal run acts on them too.
+void terminal_batch_signals();
 
 // Sends the changed cells and the cursor state to the terminal now.
 // Does nothing when headless.
