@@ -54,6 +54,7 @@ void note_pick(const std::string& name) {
     else if (G.WHERECO > 0)
         G.READTHIS = G.MASKTOUSE.substr(0, static_cast<size_t>(G.WHERECO)) + G.FILETOUSE;
     else G.READTHIS = G.FILETOUSE;
+    G.READPATH = listed_file_path(G.MASKTOUSE, G.FILETOUSE);
 
     // The proposed output names take at most 8 characters of the base name,
     // so that they fit the options dialog's fields.

@@ -87,7 +87,7 @@ LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
 // reads the whole work table first, the record loop starts while the load
 // goes on; the number of lines is counted from the source beforehand.
 void fill_work_table() {
-    const std::string source = resolve_path(G.READTHIS);
+    const std::string source = G.READPATH.empty() ? resolve_path(G.READTHIS) : G.READPATH;
     if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
     g_counting = G.ZIPACTIVE ? nullptr : lines_count_start(source);  // while the tables are made
     work_box("    Creating work file.    ");

@@ -15,6 +15,10 @@ struct SharedState {
     std::string MASKTOUSE = "*.GED";
     std::string FILETOUSE;
     std::string READTHIS;
+    // The picked file's path as the folder listed it (the name byte for
+    // byte); empty when READTHIS was not picked from the list, and is then
+    // opened by the rules of typed names.
+    std::string READPATH;
     int WHERESL = 0;
     int WHERECO = 0;
     int AESTART = 1;

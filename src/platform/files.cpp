@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -132,7 +134,20 @@ std::vector<std::string> list_matching_files(const std::string& mask, size_t lim
     return names;
 }
 
+namespace {
+// The paths listed_file_path gave: names as a folder listed them, which
+// every operation here takes as they stand. (Helper threads resolve paths too.)
+std::mutex g_listed_lock;
+std::set<std::string> g_listed;
+
+bool is_listed(const std::string& path) {
+    std::lock_guard<std::mutex> hold(g_listed_lock);
+    return g_listed.count(path) != 0;
+}
+}  // namespace
+
 std::string resolve_path(const std::string& path) {
+    if (is_listed(path)) return path;
     std::string rest = slashes(path);
     std::string out;
     size_t pos = 0;
@@ -174,7 +189,8 @@ bool delete_file(const std::string& path) { return unlink_file(resolve_path(path
 std::string listed_file_path(const std::string& mask, const std::string& name) {
     std::string dir = resolve_path(mask_directory(mask));
     if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir + name;
+    std::lock_guard<std::mutex> hold(g_listed_lock);
+    return *g_listed.insert(dir + name).first;
 }
 
 bool delete_listed_file(const std::string& mask, const std::string& name) {

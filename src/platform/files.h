@@ -34,7 +34,8 @@ std::vector<std::string> list_matching_files(const std::string& mask, size_t lim
 
 // The Linux path that a DOS-style path names: "\" turned into "/" and each
 // component that does not exist as written replaced by an existing entry of
-// its folder that differs only in letter case (when there is one).
+// its folder that differs only in letter case (when there is one). A path
+// that listed_file_path gave is already one and stays as it is.
 std::string resolve_path(const std::string& path);
 
 // Whether something exists at the path (with the case rule).
@@ -48,6 +49,8 @@ bool delete_file(const std::string& path);
 // The Linux path of a file that list_matching_files delivered for the mask:
 // the mask's directory part with the case rule, then the name exactly as
 // listed, so that it never names a different file than the listed one.
+// Every operation that takes a path uses it byte for byte (a "\" in the
+// name is part of the name).
 std::string listed_file_path(const std::string& mask, const std::string& name);
 
 // Deletes the listed file (see listed_file_path) and no other: when it is

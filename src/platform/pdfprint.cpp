@@ -295,8 +295,14 @@ bool pdf_ready(const std::string& final_path) {
     struct stat st;
     if (::stat(final_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string dir = folder_of(final_path);
-    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(dir.c_str(), W_OK | X_OK) == 0;
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    // The temporary file made as printing makes it (a name too long fails here).
+    std::string pattern = temp_pattern(final_path);
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    return true;
 }
 
 PdfJob* pdf_begin(const std::string& final_path, const std::string& title, const PdfPaper& paper) {

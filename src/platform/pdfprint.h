@@ -86,7 +86,8 @@ void pdf_flush(PdfStream& s, std::vector<PdfSheet>& done);
 
 // A printer target that names a PDF file: it ends in ".pdf", any letter case.
 bool pdf_target(const std::string& target);
-// A PDF target is ready when its folder exists and takes new files.
+// A PDF target is ready when its folder exists and takes the temporary file
+// that printing makes there (made for the test and removed again).
 bool pdf_ready(const std::string& final_path);
 
 // One printout into one PDF file on `paper`, with the document title `title`

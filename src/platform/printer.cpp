@@ -50,24 +50,36 @@ TargetKind kind_of(const std::string& target) {
 
 bool is_device_path(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
 
-std::string folder_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // Opens a path for appending without blocking in the open itself (a FIFO
 // without a reader, a device that is off line), then makes writes blocking.
-// Returns -1 with errno set when it cannot be opened.
-int open_path(const std::string& path) {
+// Returns -1 with errno set when it cannot be opened. `only_new`: fails
+// unless it creates the file (so the ready test knows what it made).
+int open_path(const std::string& path, bool only_new = false) {
     int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     if (!is_device_path(path)) flags |= O_CREAT;  // never make plain files in /dev
+    if (only_new) flags |= O_EXCL;
     int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) return -1;
     int fl = fcntl(fd, F_GETFL);
     if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
     return fd;
+}
+
+// The ready test of a path: it is opened as printing opens it, so that
+// whatever would stop the printout at its start (a name too long, a missing
+// folder, no permission, a FIFO nobody reads, a device that is off line)
+// shows here. A file that the test had to create is removed again.
+bool path_ready(const std::string& path) {
+    struct stat st {};
+    const bool existed = stat(path.c_str(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) return false;
+    int fd = open_path(path, !existed);
+    const bool made = fd >= 0 && !existed;
+    if (fd < 0 && !existed && errno == EEXIST) fd = open_path(path);  // came meanwhile
+    if (fd < 0) return false;
+    close(fd);
+    if (made) unlink(path.c_str());
+    return true;
 }
 
 // Starts the user's command with its standard input on a pipe.
@@ -303,19 +315,7 @@ bool printer_ready() {
         return target.size() > 1 && access("/bin/sh", X_OK) == 0;
     }
     if (kind_of(target) == TargetKind::Pdf) return pdf_ready(target);
-    struct stat st {};
-    if (stat(target.c_str(), &st) != 0) {
-        if (is_device_path(target)) return false;
-        const std::string folder = folder_of(target);
-        struct stat fst {};
-        return stat(folder.c_str(), &fst) == 0 && S_ISDIR(fst.st_mode) &&
-               access(folder.c_str(), W_OK) == 0;
-    }
-    if (S_ISDIR(st.st_mode)) return false;
-    int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
+    return path_ready(target);
 }
 
 void printer_set_title(const std::string& title) { g_title = title; }

@@ -21,10 +21,10 @@
 // The printer's target as the user set it (MRT_PRINTER, default /dev/lp0).
 std::string printer_target();
 
-// Ready test: a path that can be opened for writing without blocking (a
-// file that does not exist yet counts when its folder exists, except under
-// /dev/, where the device itself must exist), or a command that can be
-// started (/bin/sh can be run). Opens nothing that stays open.
+// Ready test: a path that opens for writing without blocking, the way
+// printing opens it (a file that does not exist yet is created for the test
+// and removed again; under /dev/ the device itself must exist), or a command
+// that can be started (/bin/sh can be run). Opens nothing that stays open.
 bool printer_ready();
 
 // The printout's title, for a target that keeps one (a PDF's document title);

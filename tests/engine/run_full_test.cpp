@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include "../../bench/gen_ged.h"
+#include "app/picker.h"
 #include "app/run.h"
 #include "engine/run_test_util.h"
 #include "platform/keys.h"
@@ -350,4 +351,18 @@ TEST_F(RunFull, FullDiskWhileLoadingGoesToTheErrorRoutine) {
     EXPECT_EQ(cells_text(0, 0, 5), "Proc ");
     EXPECT_NE(row_text(0).find("Write error MRT.DBF"), std::string::npos) << row_text(0);
     EXPECT_EQ(read_bytes("OUT.ASC"), "earlier\r\n\x1a");
+}
+
+TEST_F(RunFull, AListedNameOpensByteForByte) {
+    // A "\" in a name the folder listed is part of the name; only the typed
+    // mask's folder part follows the typed-name rules.
+    std::filesystem::create_directories("gen/back");
+    write_bytes("gen/back\\slash.GED", fixture_bytes("three.ged"));
+    write_bytes("gen/back/slash.GED", "0 HEAD\r\n0 TRLR\r\n");  // no INDI: would end the run
+    set_color("+W/B");
+    want_files(" ");
+    G.MASKTOUSE = "GEN\\*.GED";
+    note_pick("back\\slash.GED");
+    ASSERT_NO_THROW(run({ENTER})) << row_text(0);  // "Continuous"
+    EXPECT_EQ(lastnames("OUT.dbf"), (std::vector<std::string>{"CLEMENS", "SMITH", ""}));
 }

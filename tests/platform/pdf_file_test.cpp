@@ -311,6 +311,12 @@ TEST(PdfFile, ReadyWhenTheFolderTakesNewFiles) {
     EXPECT_TRUE(pdf_ready("report.pdf"));  // the current folder
     EXPECT_FALSE(pdf_ready((dir.path / "missing" / "report.pdf").string()));
     EXPECT_FALSE(pdf_ready((dir.path / "sub.pdf").string()));  // a folder, not a file
+    // A name that fits, but not the temporary file's name made from it.
+    EXPECT_FALSE(pdf_ready((dir.path / (std::string(250, 'r') + ".pdf")).string()));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"sub.pdf"});  // the tests left nothing
 }
 
 }  // namespace

@@ -73,6 +73,33 @@ TEST_F(PrinterTest, ReadyTest) {
     EXPECT_FALSE(printer_ready());
 }
 
+TEST_F(PrinterTest, ReadyTestFailsWhereOpeningForPrintingWould) {
+    // Each is refused at the start of printing, so it must not pass the test.
+    std::vector<std::string> refused = {
+        (dir / std::string(300, 'n')).string(),   // a name too long
+        (dir / "missing" / "new.prn").string(),   // a folder that is not there
+        (dir / "file.prn" / "new.prn").string(),  // a file as the folder
+    };
+    std::ofstream(dir / "file.prn") << "x";
+    if (getuid() != 0) {  // permissions bind everyone but root
+        fs::create_directory(dir / "locked");
+        fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+        refused.push_back((dir / "locked" / "new.prn").string());
+        std::ofstream(dir / "readonly.prn") << "x";
+        fs::permissions(dir / "readonly.prn", fs::perms::owner_read);
+        refused.push_back((dir / "readonly.prn").string());
+    }
+    for (const std::string& path : refused) {
+        target(path);
+        EXPECT_FALSE(printer_ready()) << path;
+    }
+    if (getuid() != 0) fs::permissions(dir / "locked", fs::perms::owner_all);
+    // An existing file passes and keeps its bytes.
+    target((dir / "file.prn").string());
+    EXPECT_TRUE(printer_ready());
+    EXPECT_EQ(slurp(dir / "file.prn"), "x");
+}
+
 TEST_F(PrinterTest, FifoWithoutReaderIsNotReady) {
     fs::path fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
