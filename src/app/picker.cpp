@@ -6,6 +6,7 @@
 #include "app/picker_list.h"
 #include "core/state.h"
 #include "platform/cells.h"
+#include "platform/files.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
 #include "platform/picklist.h"
