@@ -50,20 +50,29 @@ ZipEntry current_entry(ZipDb* z) {
     return e;
 }
 
+// What one pass over the table's records in record order gives.
+struct TableScan {
+    uint64_t hash_upto = 0;     // the hash of the keys of the first `upto` records
+    uint64_t entries_upto = 0;  // entries_sum_add over the entries of those records
+};
+
 // One pass over the table's records in record order: the hash of all their
-// keys (into z->table_hash), the hash of the first `upto` of them (returned),
-// and the entries of the records after `collect_after` (none when negative).
-uint64_t scan_table(ZipDb* z, long upto, long collect_after, std::vector<ZipEntry>& collected) {
-    uint64_t h = KEYS_HASH_START, h_upto = upto == 0 ? h : 0;
+// keys (into z->table_hash), what the first `upto` of them give, and the
+// entries of the records after `collect_after` (none when negative).
+TableScan scan_table(ZipDb* z, long upto, long collect_after, std::vector<ZipEntry>& collected) {
+    uint64_t h = KEYS_HASH_START, sum = 0;
+    TableScan got;
+    if (upto == 0) got.hash_upto = h;
     for (tbl_top(z->table); !tbl_eof(z->table); tbl_next(z->table)) {
         ZipEntry e = current_entry(z);
         h = keys_hash_add(h, e.key);
         long r = tbl_recno(z->table);
-        if (r == upto) h_upto = h;
+        if (r <= upto) sum = entries_sum_add(sum, e);
+        if (r == upto) got = {h, sum};
         if (collect_after >= 0 && r > collect_after) collected.push_back(e);
     }
     z->table_hash = h;
-    return h_upto;
+    return got;
 }
 
 void insert_all(ZipDb* z, std::vector<ZipEntry>& entries) {
@@ -77,7 +86,10 @@ void insert_all(ZipDb* z, std::vector<ZipEntry>& entries) {
 
 // Loads the index file when it describes this table, or an earlier state of
 // it that the table only grew from (the newer records are then added);
-// otherwise builds the index from the table.
+// otherwise builds the index from the table. An index is only taken when it
+// holds exactly one entry for each record it claims to describe, each with
+// that record's key, and so, once caught up, one for each record of the
+// table.
 void load_or_build(ZipDb* z) {
     IndexStamp was;
     std::vector<ZipEntry> entries;
@@ -85,23 +97,31 @@ void load_or_build(ZipDb* z) {
     bool usable = read_index_file(z->ntx_path, was, entries) &&
                   was.record_length == uint32_t(tbl_record_length(z->table)) &&
                   long(was.record_count) <= count;
+    // The records the index does not hold: those after its stamp's count,
+    // or all of them when there is no index to take.
+    const long held = usable ? long(was.record_count) : 0;
     std::vector<ZipEntry> newer;
-    uint64_t h_was =
-        scan_table(z, long(was.record_count), usable ? long(was.record_count) : -1, newer);
-    usable = usable && h_was == was.table_hash;
+    TableScan scan = scan_table(z, held, held, newer);
+    if (usable) {
+        uint64_t sum = 0;
+        for (const ZipEntry& e : entries) sum = entries_sum_add(sum, e);
+        usable = scan.hash_upto == was.table_hash && sum == scan.entries_upto;
+    }
     z->keys.clear();
     if (usable) {
         insert_all(z, entries);
         entries = {};
         insert_all(z, newer);
         z->dirty = !newer.empty();
-    } else {
-        entries = {};
+        if (long(z->keys.size()) == count) return;
+        z->keys.clear();
+    }
+    if (held > 0) {
         newer.clear();
         scan_table(z, 0, 0, newer);
-        insert_all(z, newer);
-        z->dirty = true;
     }
+    insert_all(z, newer);
+    z->dirty = true;
 }
 
 void save_index(ZipDb* z) {

@@ -7,8 +7,11 @@
 // at once.
 //
 // The index file records which table state it describes (record count and
-// checksums of records). When it is opened with a table it does not match, it
-// is silently rebuilt from the table (or, when the table only grew, brought up
+// checksums of records). It is checked against its table when it is opened:
+// it must hold one entry for each record its stamp counts, each with that
+// record's key, and, once brought up to date, one for each record of the
+// table. When it does not, or when it does not match the table, it is
+// silently rebuilt from the table (when the table only grew, it is brought up
 // to date with the new records). A changed index is written to a temporary
 // file and renamed over MRTZIP.NTX; the table is committed first, so a run
 // killed at any moment leaves a readable table with all its committed records

@@ -44,6 +44,12 @@ uint64_t keys_hash_add(uint64_t h, const char* key) {
     return hash.h;
 }
 
+uint64_t entries_sum_add(uint64_t sum, const ZipEntry& e) {
+    uint64_t h =
+        keys_hash_add(KEYS_HASH_START ^ (uint64_t(e.recno) * 0x9E3779B97F4A7C15ULL), e.key);
+    return sum + (h ^ h >> 31) * 0xbf58476d1ce4e5b9ULL;
+}
+
 bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries) {
     int fd = tio_try_open_read(path);
     if (fd < 0) return false;
@@ -54,7 +60,7 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
         tio_read_at(fd, head, HEAD, 0, path);
         uint32_t n = get_le32(head + 12);
         ok = std::memcmp(head, MAGIC, 8) == 0 && get_le32(head + 8) == ZIP_KEY_LEN &&
-             size == int64_t(HEAD + uint64_t(n) * ENTRY);
+             size == int64_t(HEAD + uint64_t(n) * ENTRY) && n == get_le32(head + 16);
         if (ok) {
             stamp.record_count = get_le32(head + 16);
             stamp.record_length = get_le32(head + 20);

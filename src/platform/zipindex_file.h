@@ -36,8 +36,13 @@ struct IndexStamp {
 // The running hash over a sequence of keys.
 constexpr uint64_t KEYS_HASH_START = 0xcbf29ce484222325ULL;
 uint64_t keys_hash_add(uint64_t h, const char* key);
+// A sum over (key, record number) entries that does not depend on their
+// order: the entries of an index and the records of its table give the same
+// sum only when the index holds each record's own key.
+uint64_t entries_sum_add(uint64_t sum, const ZipEntry& e);
 
-// Reads a whole, well-formed index file; false when it is missing or damaged.
+// Reads a whole, well-formed index file; false when it is missing or damaged,
+// or when it does not hold one entry for each record its stamp counts.
 bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries);
 // Writes the index to a temporary file, syncs it and renames it over `path`.
 void write_index_file(const std::string& path, const IndexStamp& stamp,

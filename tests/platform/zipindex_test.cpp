@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/table.h"
 #include "platform/zipindex.h"
+#include "platform/zipindex_file.h"
 #include "table_test_util.h"
 
 using tabletest::read_bytes;
@@ -183,6 +184,53 @@ TEST_F(ZipIndex, IndexOfAnotherTableStateIsRebuilt) {
         z = zipdb_open(false);
         zipdb_close(z);
         EXPECT_EQ(read_bytes("MRTZIP.NTX"), rebuilt) << c.what;
+    }
+}
+
+// Index files that are whole and stamped with the table's state, but do
+// not hold what the stamp claims: they are rebuilt, not trusted.
+TEST_F(ZipIndex, IndexNotHoldingEveryRecordItsStampCountsIsRebuilt) {
+    const std::vector<std::pair<std::string, std::string>> nine(SAMPLE.begin(), SAMPLE.begin() + 9);
+    make_table(nine);
+    zipdb_build_index();
+    IndexStamp stamp;
+    std::vector<ZipEntry> good;
+    ASSERT_TRUE(read_index_file("MRTZIP.NTX", stamp, good));
+    ASSERT_EQ(good.size(), 9u);
+
+    auto entries_with = [&](auto change) {
+        std::vector<ZipEntry> e = good;
+        change(e);
+        return std::set<ZipEntry>(e.begin(), e.end());
+    };
+    struct Case {
+        const char* what;
+        std::set<ZipEntry> entries;
+        IndexStamp stamp;
+    };
+    IndexStamp fewer = stamp;
+    fewer.record_count = 8;
+    const Case cases[] = {
+        {"no entries", {}, stamp},
+        {"one entry missing", entries_with([](auto& e) { e.pop_back(); }), stamp},
+        {"one record twice", entries_with([](auto& e) { e[3].recno = e[4].recno; }), stamp},
+        {"keys of other records", entries_with([](auto& e) { std::swap(e[0].recno, e[8].recno); }),
+         stamp},
+        {"a key changed", entries_with([](auto& e) { e[2].key[7] = '#'; }), stamp},
+        {"nine entries, a stamp of eight", entries_with([](auto&) {}), fewer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_index_file("MRTZIP.NTX", c.stamp, c.entries);
+        ZipDb* z = zipdb_open(false);
+        EXPECT_EQ(walk(z), expected_order());
+        for (const auto& [zip, desc] : nine) EXPECT_TRUE(zipdb_seek(z, key(zip, desc)));
+        zipdb_close(z);
+        IndexStamp now;
+        std::vector<ZipEntry> rebuilt;
+        ASSERT_TRUE(read_index_file("MRTZIP.NTX", now, rebuilt));
+        EXPECT_EQ(now.record_count, 9u);
+        EXPECT_EQ(rebuilt.size(), 9u);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/headless.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
+#include "platform/zipindex_file.h"
 #include "zip/zip_test_util.h"
 #include "zip/zipupdate.h"
 
@@ -77,6 +78,29 @@ TEST_F(ZipPass, LearnsEachPairOnceAndNothingTheSecondTime) {
     EXPECT_EQ(screen_text(10, 31, 60), laid_out(31, 60, {{31, "Entries processed:"}, {59, "17"}}));
     EXPECT_EQ(screen_text(12, 30, 60), laid_out(30, 60, {{30, "Entries to process:"}, {60, "0"}}));
     EXPECT_EQ(screen_text(19, 44, 53), "...none...");
+}
+
+// An index file with the table's stamp and a correct file hash, but without
+// the entries its stamp counts, is rebuilt: the pass adds no pair twice.
+TEST_F(ZipPass, ShortIndexIsRebuiltAndNoPairIsAddedTwice) {
+    std::vector<Pair> nine;
+    for (int i = 0; i < 9; ++i) nine.push_back(pair("6210" + std::to_string(i), "PLACE"));
+    make_zip_table(nine);
+    IndexStamp stamp;
+    std::vector<ZipEntry> entries;
+    ASSERT_TRUE(read_index_file("MRTZIP.NTX", stamp, entries));
+    write_index_file("MRTZIP.NTX", stamp, {});
+
+    std::vector<std::string> lines = {"0 @I1@ INDI"};
+    for (const Pair& p : nine) {
+        lines.push_back("1 NOTE Zip Code: " + p.first);
+        lines.push_back("2 CONT PLACE");
+    }
+    make_work_table(lines);
+    ZipCounts c = zip_pass();
+    EXPECT_EQ(c.CURRZCTR, 9);
+    EXPECT_EQ(c.ZIPADD, 0);
+    EXPECT_EQ(zip_records(), nine);
 }
 
 TEST_F(ZipPass, CaseAndBlankDifferencesAreNewPairs) {
