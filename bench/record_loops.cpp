@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/createit.h"
 #include "engine/single.h"
@@ -55,15 +56,13 @@ Timing run_path(const Path& p, const fs::path& ged) {
     G.LINECK = false;
     G.STOPLETTER = "N";
     G.FILETOUSE = ged.filename().string();
+    // The work table is loaded whole before the loop starts, as in a run with
+    // the zip pass.
+    begin_work_load(ged.string(), false);
     CREATEIT();
-    tbl_close_all();
-    Table* work = tbl_open("MRT.DBF");
-    lines_import(work, ged.string());
-    G.TOTLINES = tbl_count(work);
-    tbl_top(work);
-    G.WORKTABLE = work;
-    G.OUTTABLE = tbl_open("MRTDBF.DBF");
-    G.LINETABLE = tbl_open("MRT2.DBF");
+    close_tables();
+    load_work_table(ged.string(), false);
+    open_run_tables();
     G.NOTEA.assign(50, " ");
     G.NOTEB.assign(50, " ");
     fs::remove("PRINTER.PRN");
@@ -76,7 +75,7 @@ Timing run_path(const Path& p, const fs::path& ged) {
     if (p.printtype == 1 || p.printtype == 5) single_loop();
     else layout_pass(p.printtype);
     printer_off();
-    tbl_close_all();
+    close_tables();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     screen_copy_on();

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/single.h"
 #include "gen_ged.h"
@@ -53,16 +54,14 @@ double listing_loop() {
     G.STOPLETTER = "N";
     G.ASCIIMAKE = "N";
     G.DBFKEEP = "N";
-    G.WORKTABLE = tbl_open_read("MRT.DBF");
+    open_run_tables();
     G.TOTLINES = tbl_count(G.WORKTABLE);
-    tbl_top(G.WORKTABLE);
     G.NOTEA.assign(50, " ");
     G.NOTEB.assign(50, " ");
     auto start = std::chrono::steady_clock::now();
     single_loop();
     double seconds = seconds_since(start);
-    tbl_close_all();
-    G.WORKTABLE = nullptr;
+    close_tables();
     return seconds;
 }
 

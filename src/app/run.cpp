@@ -80,33 +80,21 @@ bool ask_pause() {
     return true;
 }
 
-LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
-
 // Creates the work tables and loads the source file into MRT.DBF, one line
 // per record; the work box stays on the screen. Without the zip pass, which
 // reads the whole work table first, the record loop starts while the load
 // goes on; the number of lines is counted from the source beforehand.
 void fill_work_table() {
     const std::string source = G.READPATH.empty() ? resolve_path(G.READTHIS) : G.READPATH;
-    if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
-    g_counting = G.ZIPACTIVE ? nullptr : lines_count_start(source);  // while the tables are made
+    const bool behind = !G.ZIPACTIVE;
+    begin_work_load(source, behind);  // counts the lines while the tables are made
     work_box("    Creating work file.    ");
     CREATEIT();
     close_tables();
     put_text(12, 36, "    Filling work file.    ");
     flush_screen();
     set_color(G.OLDCOLOR);
-    Table* work = tbl_open("MRT.DBF");
-    if (G.ZIPACTIVE) {
-        lines_import(work, source);
-        G.TOTLINES = tbl_count(work);
-        close_tables();
-        return;
-    }
-    load_work_behind(work, source);
-    G.TOTLINES = lines_count_finish(g_counting);
-    g_counting = nullptr;
-    if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
+    load_work_table(source, behind);
 }
 
 // Empties the keyboard buffer and leaves a last key that is not Esc, so an

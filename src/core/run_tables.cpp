@@ -14,6 +14,7 @@ namespace {
 // record loop: the loop reads each line once the load has written it.
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
+LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -28,10 +29,25 @@ bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::st
 
 }  // namespace
 
-void load_work_behind(Table* work, const std::string& source) {
+void begin_work_load(const std::string& source, bool behind) {
+    if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
+    g_counting = behind ? lines_count_start(source) : nullptr;
+}
+
+void load_work_table(const std::string& source, bool behind) {
+    Table* work = tbl_open("MRT.DBF");
+    if (!behind) {
+        lines_import(work, source);
+        G.TOTLINES = tbl_count(work);
+        close_tables();
+        return;
+    }
     delete g_load_feed;
     g_load_feed = new TableFeed;
     g_load = lines_import_start(work, source, g_load_feed);
+    G.TOTLINES = g_counting ? lines_count_finish(g_counting) : -1;
+    g_counting = nullptr;
+    if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
 }
 
 void open_run_tables() {
@@ -39,6 +55,7 @@ void open_run_tables() {
     if (g_load) tbl_follow(G.WORKTABLE, g_load_feed, G.TOTLINES);
     tbl_stream_reads(G.WORKTABLE);  // read from start to end by the record loop
     tbl_top(G.WORKTABLE);
+    G.WORKREADER = tbl_reader(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
     if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");
 }
@@ -48,6 +65,7 @@ void close_tables() {
     zipdb_close_all();  // each with its index, before the tables
     tbl_close_all();
     G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+    G.WORKREADER = {};
 }
 
 void delete_work() {
@@ -65,6 +83,7 @@ void clean_up_at_program_end() {
         g_load = nullptr;
         tbl_drop_all();
         G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+        G.WORKREADER = {};
         delete_work();
         remove_temp_files();
     });

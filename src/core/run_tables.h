@@ -6,14 +6,27 @@
 
 struct Table;
 
-// Starts filling `work` from the text file at `source` on a helper thread;
-// the run's record loop follows the table while it grows. The table is the
-// load's until close_tables() has waited for it.
-void load_work_behind(Table* work, const std::string& source);
+// The set-up of a run's tables, in three steps around the making of the
+// empty tables (CREATEIT) and the run's screens; the product, the tests and
+// the benchmarks all go through it:
+//   begin_work_load(source, behind); CREATEIT(); close_tables();
+//   load_work_table(source, behind); [zip pass]; open_run_tables();
+
+// Before the tables are made: with `behind`, the source's lines are counted
+// on a helper thread meanwhile.
+void begin_work_load(const std::string& source, bool behind);
+
+// Loads the text file at `source` into MRT.DBF, one line per record, and sets
+// G.TOTLINES to the number of lines. Without `behind` the load is done when
+// this returns and the tables are closed again; with it the load runs on a
+// helper thread and the record loop follows the table while it grows (the
+// table is the load's until close_tables() has waited for it).
+void load_work_table(const std::string& source, bool behind);
 
 // Opens the record loop's tables: MRT.DBF for reading (following a load
-// still running), MRTDBF.DBF when an ASCII or .DBF file is wanted, and
-// MRT2.DBF when the ASCII file is fixed-width.
+// still running) with G.WORKREADER on its first record, MRTDBF.DBF when an
+// ASCII or .DBF file is wanted, and MRT2.DBF when the ASCII file is
+// fixed-width.
 void open_run_tables();
 
 // Waits for a load still running (stopped early), closes every open zip

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cells.h"
+#include "platform/table_reader.h"
 
 struct Table;
 
@@ -92,6 +93,8 @@ struct SharedState {
     Table* WORKTABLE = nullptr;
     Table* OUTTABLE = nullptr;
     Table* LINETABLE = nullptr;
+    // The record loops' reader of WORKTABLE (see open_run_tables).
+    TableReader WORKREADER;
 };
 
 // The one record of the running program.

@@ -1,5 +1,3 @@
 #include "engine/workcursor.h"
 
-#include "platform/table.h"
-
-void work_top() { tbl_top(G.WORKTABLE); }
+void work_top() { reader_top(G.WORKREADER); }

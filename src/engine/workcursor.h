@@ -5,18 +5,18 @@
 #include <string_view>
 
 #include "core/state.h"
-#include "platform/table_stepping.h"
+#include "platform/table_reader.h"
 
 // Width of a work table line.
 constexpr int LINE_WIDTH = 60;
 
 // The current line (field LINER); 60 blanks once the cursor is past the end.
-inline std::string_view work_line() { return tbl_view_first(G.WORKTABLE); }
+inline std::string_view work_line() { return reader_view(G.WORKREADER); }
 // Moves the cursor forward by n records (never past the end).
-inline void work_skip(long n = 1) { tbl_skip_inline(G.WORKTABLE, n); }
+inline void work_skip(long n = 1) { reader_skip(G.WORKREADER, n); }
 // True once the cursor stands past the last record.
-inline bool work_eof() { return tbl_eof_inline(G.WORKTABLE); }
+inline bool work_eof() { return reader_eof(G.WORKREADER); }
 // Record number of the cursor, counted from 1 (number of records + 1 past the end).
-inline long work_recno() { return tbl_recno_inline(G.WORKTABLE); }
+inline long work_recno() { return reader_recno(G.WORKREADER); }
 // Moves the cursor to the first record.
 void work_top();

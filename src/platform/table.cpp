@@ -14,7 +14,6 @@
 #include "platform/table_format.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
-#include "platform/table_stepping.h"
 
 // The writer behind a streamed table's appends: one block at a time.
 struct BlockWriter {
@@ -560,7 +559,11 @@ void tbl_next(Table* t) {
     t->bof = false;
     if (t->recno <= t->count) ++t->recno;
 }
-void tbl_skip(Table* t, long n) { tbl_skip_inline(t, n); }
+void tbl_skip(Table* t, long n) {
+    if (n <= 0) return;
+    t->bof = false;
+    if (t->recno <= t->count) t->recno = std::min(t->recno + n, t->count + 1);
+}
 void tbl_prev(Table* t) {
     t->bof = t->recno <= 1;
     if (!t->bof) --t->recno;  // from the end: the last record

@@ -9,7 +9,7 @@
 #include "platform/keycodes.h"
 #include "platform/keys.h"
 #include "platform/table.h"
-#include "platform/table_stepping.h"
+#include "platform/table_reader.h"
 #include "platform/terminal.h"
 #include "platform/zipindex.h"
 #include "zip/zipline.h"
@@ -19,6 +19,7 @@
 namespace {
 struct Pass {
     Table* work = nullptr;
+    TableReader lines;  // of work
     ZipDb* zips = nullptr;
     ZipSeen seen;
     ZipCounts c;
@@ -26,7 +27,7 @@ struct Pass {
 
 // Moves the work table one line on and counts the line passed.
 void pass_line(Pass& p) {
-    tbl_skip_inline(p.work, 1);
+    reader_skip(p.lines);
     ++p.c.ENTRYPROC;
     --p.c.ENTRY2PROC;
 }
@@ -50,8 +51,8 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
     NEWZIP.copy(key_text, ZIP_WIDTH);
     const std::string_view key(key_text, ZIP_KEY_WIDTH);
     const std::string_view NEWDESC = key.substr(ZIP_WIDTH);
-    while (!tbl_eof_inline(p.work) && is_cont_line(tbl_view_first(p.work))) {
-        copy_desc(tbl_view_first(p.work), key_text + ZIP_WIDTH);
+    while (!reader_eof(p.lines) && is_cont_line(reader_view(p.lines))) {
+        copy_desc(reader_view(p.lines), key_text + ZIP_WIDTH);
         if (!zipseen_has(p.seen, key)) {
             if (!zipdb_seek(p.zips, key)) {
                 ++p.c.ZIPADD;
@@ -81,11 +82,12 @@ ZipCounts zip_pass() {
     p.c.ENTRY2PROC = p.c.ZTOVERIFY;
     p.c.NEWZCTR = p.c.CURRZCTR;
     tbl_top(p.work);
+    p.lines = tbl_reader(p.work);
     draw_zip_box(p.c);
 
     long next_look = ZIP_LOOK_EVERY;
-    while (!tbl_eof_inline(p.work) && last_key() != ESC) {
-        std::string_view line = tbl_view_first(p.work);
+    while (!reader_eof(p.lines) && last_key() != ESC) {
+        std::string_view line = reader_view(p.lines);
         if (is_zip_line(line)) {
             std::string NEWZIP = zip_of_line(line);
             pass_line(p);

@@ -12,6 +12,7 @@
 #include "platform/lines.h"
 #include "platform/table.h"
 #include "platform/table_feed.h"
+#include "platform/table_reader.h"
 #include "table_test_util.h"
 
 using tabletest::ScratchDir;
@@ -37,7 +38,8 @@ protected:
     // Starts the import of IN.TXT into a fresh WORK.DBF and opens the reader.
     // (The feed outlives the tables, which the fixture closes.)
     TableFeed feed;
-    Table* start(LinesImportBehind*& job, long expected) {
+    Table* start(LinesImportBehind*& job, long expected) { return start(job, expected, feed); }
+    static Table* start(LinesImportBehind*& job, long expected, TableFeed& feed) {
         tbl_create("WORK.DBF", {{"LINER", 'C', 60, 0}});
         Table* filling = tbl_open("WORK.DBF");
         job = lines_import_start(filling, "IN.TXT", &feed);
@@ -79,6 +81,31 @@ TEST_F(TableFeedTest, ReaderEndsWhereTheImportEnded) {
     EXPECT_EQ(n, 50000);
     EXPECT_EQ(tbl_count(reading), 50000);
     EXPECT_EQ(lines_import_finish(job, false), 50000);
+}
+
+TEST_F(TableFeedTest, RecordLoopReaderFollowsTheImport) {
+    struct Case {
+        int lines;
+        long expected;
+    };
+    for (Case c : {Case{120000, 120000}, Case{50000, 80000}}) {
+        write_bytes("IN.TXT", source(c.lines));
+        LinesImportBehind* job = nullptr;
+        TableFeed case_feed;
+        Table* reading = start(job, c.expected, case_feed);
+        tbl_top(reading);
+        TableReader r = tbl_reader(reading);
+        long n = 0;
+        for (; !reader_eof(r); reader_skip(r), ++n) {
+            const std::string want = "LINE " + std::to_string(n) + std::string(size_t(n % 50), 'x');
+            ASSERT_EQ(trimmed(reader_view(r)), want) << n;
+            ASSERT_EQ(reader_recno(r), n + 1);
+        }
+        EXPECT_EQ(n, c.lines);
+        EXPECT_EQ(reader_view(r), std::string(60, ' '));  // past the end
+        EXPECT_EQ(lines_import_finish(job, false), c.lines);
+        tbl_close_all();
+    }
 }
 
 TEST_F(TableFeedTest, StoppedImportEndsWithoutReadingOn) {

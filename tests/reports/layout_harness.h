@@ -75,26 +75,22 @@ protected:
     void TearDown() override {
         printer_off();
         close_tables();  // also waits for a load still running
-        G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
         unsetenv("MRT_PRINTER");
         fs::current_path(old_cwd);
         fs::remove_all(dir);
     }
 
-    // Creates the run's tables, loads the source into MRT.DBF and opens the
-    // tables the options ask for, cursor on record 1.
+    // Creates the run's tables, loads the source into MRT.DBF beside the
+    // record loop and opens the tables the options ask for, as a run without
+    // the zip pass does; cursor on record 1.
     void open_run(const fs::path& ged) {
         G.FILETOUSE = ged.filename().string();
         G.LINECK = false;  // as every run starts; the pause question sets it
+        begin_work_load(ged.string(), true);
         CREATEIT();
-        tbl_close_all();
-        Table* work = tbl_open("MRT.DBF");
-        lines_import(work, ged.string());
-        G.TOTLINES = tbl_count(work);
-        tbl_top(work);
-        G.WORKTABLE = work;
-        if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
-        if (G.ASCIIWITH == " ") G.LINETABLE = tbl_open("MRT2.DBF");
+        close_tables();
+        load_work_table(ged.string(), true);
+        open_run_tables();
         G.NOTEA.assign(50, " ");
         G.NOTEB.assign(50, " ");
     }
@@ -117,7 +113,7 @@ protected:
 
     // The rows of a one-field or many-field table, each record's fields joined.
     static std::vector<std::string> records(const std::string& table) {
-        tbl_close_all();
+        close_tables();
         Table* t = tbl_open_read(table);
         std::vector<std::string> rows;
         for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {

@@ -42,7 +42,7 @@ TEST_F(Layouts, PrinterStreamsMatchTheGoldenFiles) {
         if (c.printtype == 5) single_loop();
         else layout_pass(c.printtype);
         expect_golden(printed(), c.golden);
-        tbl_close_all();
+        close_tables();
     }
 }
 

@@ -184,9 +184,8 @@ const std::set<std::string> KNOWN_CIRCLES = {
     "platform/failure.cpp, platform/failure.h, platform/keys.cpp, platform/keys.h, "
     "platform/terminal.cpp, platform/terminal.h",
     // The table module's own pieces: the header layout, the inside of an
-    // open table and its inline steps build on the public declarations.
-    "platform/table.cpp, platform/table.h, platform/table_format.h, platform/table_internal.h, "
-    "platform/table_stepping.h",
+    // open table build on the public declarations.
+    "platform/table.cpp, platform/table.h, platform/table_format.h, platform/table_internal.h",
     // The zip index file's layout uses the index's key length.
     "platform/zipindex.cpp, platform/zipindex.h, platform/zipindex_file.h",
 };
@@ -207,9 +206,9 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(Layers, RulesCatchMadeUpFaults) {
     const Tree tree = {
         {"platform/table.h", {}},
-        {"core/state.h", {{"platform/table.h"}, {}}},
-        {"engine/loop.cpp", {{"core/state.h", "app/shell.h"}, {"string"}}},
-        {"reports/page.cpp", {{"zip/box.h", "engine/gone.h"}, {"fstream"}}},
+        {"core/state.h", {{"platform/table.h"}, {}, {}}},
+        {"engine/loop.cpp", {{"core/state.h", "app/shell.h"}, {"string"}, {}}},
+        {"reports/page.cpp", {{"zip/box.h", "engine/gone.h"}, {"fstream"}, {}}},
         {"zip/box.h", {}},
         {"app/shell.h", {}},
         {"extra/thing.h", {}},
