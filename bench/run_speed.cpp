@@ -136,6 +136,41 @@ Result spawn_run(const char* self, int path, const std::string& source, long per
     return r;
 }
 
+// The same run made by the program itself as a batch run (build/mrtprint
+// beside this benchmark), timed as a whole process like the child above.
+Result spawn_batch(const std::string& program, int path, const std::string& source, long persons,
+                   const fs::path& work) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    std::string src = fs::absolute(source).string();
+    std::vector<std::string> args = {program,   "--run", src,       "--text",
+                                     "OUT.ASC", "--dbf", "OUT.DBF", "--quiet"};
+    if (path == 5)
+        args.insert(args.end(), {"--layout", "single-localities", "--printer", "PRINTER.PRN"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    auto t0 = Clock::now();
+    pid_t pid;
+    Result r;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return r;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    r.seconds = r.run_seconds = seconds_since(t0);
+    r.peak_kb = usage.ru_maxrss;
+    std::error_code ec;
+    auto text = static_cast<long long>(fs::file_size(work / "OUT.ASC", ec));
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && text == persons * 132LL + 1;
+    fs::remove_all(work);
+    return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +186,7 @@ int main(int argc, char** argv) {
     fs::path scratch = dir / ("mrt_run_bench_" + std::to_string(getpid()));
     fs::create_directories(scratch);
     std::string self = fs::canonical("/proc/self/exe").string();
+    std::string program = (fs::path(self).parent_path() / "mrtprint").string();
 
     constexpr int ROUNDS = 3;
     auto median = [](std::vector<double> v) {
@@ -166,9 +202,9 @@ int main(int argc, char** argv) {
         time_dd(source,
                 (scratch / "WARM.GED").string());  // source in the page cache for both sides
         for (int path : {1, 5}) {
-            std::vector<double> dds, runs, children;
-            long peak_kb = 0;
-            bool ok = true;
+            std::vector<double> dds, runs, children, batches;
+            long peak_kb = 0, batch_peak_kb = 0;
+            bool ok = true, batch_ok = true;
             for (int round = 0; round < ROUNDS; ++round) {
                 dds.push_back(time_dd(source, (scratch / "COPY.GED").string()));
                 Result r = spawn_run(self.c_str(), path, source, persons, scratch / "work");
@@ -176,6 +212,10 @@ int main(int argc, char** argv) {
                 children.push_back(r.seconds);
                 peak_kb = std::max(peak_kb, r.peak_kb);
                 ok = ok && r.ok;
+                Result b = spawn_batch(program, path, source, persons, scratch / "work");
+                batches.push_back(b.seconds);
+                batch_peak_kb = std::max(batch_peak_kb, b.peak_kb);
+                batch_ok = batch_ok && b.ok;
             }
             double dd = median(dds), run = median(runs), child = median(children);
             // The rate is that of the run; the ratio compares two whole
@@ -188,12 +228,25 @@ int main(int argc, char** argv) {
                         !ok   ? "FAILED"
                         : met ? ""
                               : "below target");
+            // The batch run against the same run started as the dialogs
+            // start it, both whole processes: no slower (10% for the noise
+            // of a shared machine).
+            double batch = median(batches), versus = batch / child;
+            bool batch_met = batch_ok && versus <= 1.10;
+            all_met = all_met && batch_met;
+            std::printf("%9ld %-6s %8s %8.3f %8s %12.0f %8.1f %7.2f x the child above %s\n",
+                        persons, path == 1 ? "1 bat" : "5 bat", "", batch, "", persons / batch,
+                        batch_peak_kb / 1024.0, versus,
+                        !batch_ok   ? "FAILED"
+                        : batch_met ? ""
+                                    : "below target");
             std::fflush(stdout);
         }
         fs::remove(source);
     }
     fs::remove_all(scratch);
-    std::printf("targets: >= 300000 persons/s, < 64 MB peak at 1,000,000 persons, <= 12 x dd: %s\n",
+    std::printf("targets: >= 300000 persons/s, < 64 MB peak at 1,000,000 persons, <= 12 x dd, "
+                "batch <= 1.10 x the child: %s\n",
                 all_met ? "met" : "NOT met");
     return all_met ? 0 : 1;
 }

@@ -151,7 +151,8 @@ int batch_run(const RunChoices& r) {
     record_choices(r);
     set_color("+W/B");  // the main screen's colour, as a dialog run has it
     g_tally = Tally{};
-    g_tally.start = g_tally.shown = Clock::now();
+    g_tally.start = Clock::now();
+    g_tally.shown = g_tally.start - REDRAW;  // the first line soon after the start
     g_tally.progress = !r.quiet && stderr_is_terminal();
     bool listing_out = r.printtype == 1 && r.text_name.empty() && r.dbf_name.empty();
     watch_run({on_person, listing_out ? on_listed : nullptr});

@@ -50,3 +50,21 @@ TEST(CommandLineE2E, BadUseIsOneLineAndStatus2) {
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
+
+TEST(CommandLineE2E, ManPageShowsEveryOption) {
+    const std::string page = std::string(MRT_SOURCE_DIR) + "/mrtprint.1";
+    int status = 0;
+    run_capture("command -v man >/dev/null 2>&1", &status);
+    if (status != 0) GTEST_SKIP() << "man is not installed";
+    std::string shown = run_capture("MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings -l " +
+                                        shell_quote(page) + " 2>&1 | col -b",
+                                    &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(shown.find("warning"), std::string::npos) << shown;
+    for (const char* part :
+         {"--help",           "--version",   "--run FILE",    "--layout NAME", "--width 132|160",
+          "--printer TARGET", "--text NAME", "--delimiter C", "--dbf NAME",    "--surname TEXT",
+          "--zips",           "--add",       "--replace",     "--quiet",       "--zips-list",
+          "MRT_PRINTER",      "PAPERSIZE",   "ESCDELAY",      "NO_COLOR",      "EXIT STATUS"})
+        EXPECT_NE(shown.find(part), std::string::npos) << part;
+}

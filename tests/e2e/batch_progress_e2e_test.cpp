@@ -1,0 +1,97 @@
+// The batch run's progress line while standard error is a terminal (tmux),
+// and none when it is not; Ctrl+C and SIGTERM end a run without leaving a
+// work table or a half-written user file.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../../bench/gen_ged.h"
+#include "batch_harness.h"
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool no_work_tables(const fs::path& dir) {
+    for (const char* name : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF", "TEMPLATE.DBF"})
+        if (fs::exists(dir / name)) return false;
+    return true;
+}
+
+// No file of the folder but the source, the printer's and the zip database.
+std::vector<std::string> made_files(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string n = e.path().filename().string();
+        if (n != "BIG.GED" && n != "P.PRN" && n != "MRTZIP.DBF" && n != "MRTZIP.NTX")
+            names.push_back(n);
+    }
+    return names;
+}
+
+// A printer command that takes nothing for a while: once the pipe is full
+// the run waits in the middle of its record loop.
+const char* const SLOW_PRINTER = "|sleep 2; cat > P.PRN";
+
+}  // namespace
+
+TEST(BatchProgressE2E, ProgressOnTheTerminalOnlyAndClearedAtTheEnd) {
+    // The shell stays after the program: its pane keeps the last lines.
+    TmuxRun run(
+        {"--run", "BIG.GED", "--layout", "single", "--printer", SLOW_PRINTER, "--text", "OUT.ASC"},
+        {}, Start::InShell);
+    gen::write_death_index(run.dir() + "/BIG.GED", 20000, 1);
+    ASSERT_TRUE(run.start());
+    // The line stands while the printer holds the run up.
+    ASSERT_TRUE(run.wait_for(" persons  0:0", 3000)) << run.screen_text();
+    EXPECT_NE(run.screen_text().find("% "), std::string::npos);
+    ASSERT_TRUE(
+        run.wait_for("mrtprint: 20,000 persons read, 20,000 written; files made: OUT.ASC", 10000))
+        << run.screen_text();
+    run.text("echo status=$?");
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("status=0")) << run.screen_text();
+    std::string screen = run.screen_text();
+    EXPECT_EQ(screen.find(" persons  0:0"), std::string::npos) << screen;  // cleared
+    std::string text = run.read_file("OUT.ASC");
+    EXPECT_EQ(text.size(), 20000 * 132 + 1u);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+
+    // Standard error into a file: the summary alone, no escape or CR bytes.
+    ScratchDir dir;
+    gen::write_death_index((dir / "BIG.GED").string(), 20000, 1);
+    Ran r = run_program(dir.path, {"--run", "BIG.GED", "--text", "OUT.ASC"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "mrtprint: 20,000 persons read, 20,000 written; files made: OUT.ASC\n");
+    EXPECT_EQ(slurp_file(dir / "OUT.ASC").find('\x1b'), std::string::npos);
+}
+
+TEST(BatchProgressE2E, SignalsEndTheRunCleanly) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        ScratchDir dir;
+        gen::write_death_index((dir / "BIG.GED").string(), 20000, 1);
+        std::string cmd = "cd " + shell_quote(dir.path.string()) + " && exec " +
+                          shell_quote(MRT_BINARY) + " --run BIG.GED --layout vor --printer " +
+                          shell_quote(SLOW_PRINTER) +
+                          " --text OUT.ASC --dbf OUT.DBF </dev/null >/dev/null 2>err.txt";
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+        EXPECT_TRUE(no_work_tables(dir.path));
+        EXPECT_EQ(made_files(dir.path), std::vector<std::string>{"err.txt"});
+    }
+}
