@@ -62,6 +62,15 @@ void create_from_structure_table(const std::string& file) {
     tbl_create(file, fields);
 }
 
+const std::vector<StructureRow>& output_table_structure() {
+    static const std::vector<StructureRow> rows = {{"LASTNAME", "C", 20},  {"FIRSTNAME", "C", 10},
+                                                   {"SSno", "C", 11},      {"BIRTHDATE", "C", 11},
+                                                   {"DEATHDATE", "C", 11}, {"AGEATDEATH", "C", 2},
+                                                   {"BIRTHSTATE", "C", 2}, {"DEATHSTATE", "C", 2},
+                                                   {"RESZIP", "C", 5},     {"BENZIP", "C", 5}};
+    return rows;
+}
+
 void CREATEIT() {
     PROC_SCOPE("CREATEIT");
     if (file_exists("MRTZIP.DBF")) {
@@ -86,16 +95,7 @@ void CREATEIT() {
 
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") {
         delete_file("MRTDBF.DBF");
-        create_tables({"MRTDBF.DBF"}, {{"LASTNAME", "C", 20},
-                                       {"FIRSTNAME", "C", 10},
-                                       {"SSno", "C", 11},
-                                       {"BIRTHDATE", "C", 11},
-                                       {"DEATHDATE", "C", 11},
-                                       {"AGEATDEATH", "C", 2},
-                                       {"BIRTHSTATE", "C", 2},
-                                       {"DEATHSTATE", "C", 2},
-                                       {"RESZIP", "C", 5},
-                                       {"BENZIP", "C", 5}});
+        create_tables({"MRTDBF.DBF"}, output_table_structure());
     }
 
     create_tables({"MRT2.DBF", "ASCTEMP.DBF"}, {{"liner2", "c", 130}});

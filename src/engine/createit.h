@@ -15,6 +15,8 @@ struct StructureRow {
     std::string type;  // "C" or "c"
     int width;
 };
+// The fields of the run's output table MRTDBF.DBF (the user's .DBF file).
+const std::vector<StructureRow>& output_table_structure();
 // Writes TEMPLATE.DBF anew with one row per field, FIELD_DEC 0.
 void write_structure_table(const std::vector<StructureRow>& rows);
 // Creates (replaces) `file` from the rows of TEMPLATE.DBF: a name ends at its

@@ -1,6 +1,7 @@
 #include "options/output.h"
 
 #include "core/state.h"
+#include "options/tablecheck.h"
 #include "options/textname.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
@@ -146,7 +147,10 @@ void table_file_entry() {
         G.DBFNAME = trim_right(G.DBFTOMAKE) + ".dbf";
         if (file_exists(G.DBFNAME)) {
             DUPWARN();
-            if (!existing_file_kept(G.WKEY, G.OWDBF)) {
+            // "Add to it" only into a table that takes the run's records: the
+            // answer is checked now, before anything is run.
+            int answer = G.WKEY == 2 && !table_takes_output(G.DBFNAME) ? 1 : G.WKEY;
+            if (!existing_file_kept(answer, G.OWDBF)) {
                 G.DBFEXT = "    ";
                 G.DBFKEEP = "N";
             }

@@ -450,6 +450,17 @@ void tbl_create(const std::string& path, const std::vector<FieldDef>& fields) {
 Table* tbl_open(const std::string& path) { return open_table(path, true); }
 Table* tbl_open_read(const std::string& path) { return open_table(path, false); }
 
+int tbl_read_fields(const std::string& path, std::vector<FieldDef>& fields) {
+    int fd = tio_try_open_read(path);
+    if (fd < 0) return errno;
+    TableHeader hdr;
+    std::string problem = read_table_header(fd, tio_size(fd, path), path, hdr);
+    tio_close(fd);
+    if (!problem.empty()) return -1;
+    fields = std::move(hdr.fields);
+    return 0;
+}
+
 void tbl_commit(Table* t) {
     flush_block(t);
     if (!t->changed) {

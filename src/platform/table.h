@@ -63,6 +63,10 @@ void tbl_create(const std::string& path, const std::vector<FieldDef>& fields);
 Table* tbl_open(const std::string& path);
 // Opens a table for reading only; the file is never changed (writes fail_fatal).
 Table* tbl_open_read(const std::string& path);
+// The fields of the table file `path`, read without the error routine and
+// without changing the file: 0 when it is a table (`fields` filled), -1 when
+// it is not a table, else the errno of the failed open.
+int tbl_read_fields(const std::string& path, std::vector<FieldDef>& fields);
 
 // Commits a changed table (records, 0x1A, count and date) and closes it.
 void tbl_close(Table* t);

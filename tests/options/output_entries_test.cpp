@@ -1,6 +1,10 @@
 // The text-file and table-file entries and their "already exists!" boxes.
 #include "options/options_test_util.h"
 
+#include <sys/stat.h>
+
+#include "platform/table.h"
+
 using namespace options_test;
 
 namespace {
@@ -10,6 +14,11 @@ class WarnBox : public OptionsTest {};
 
 const std::vector<int> OK{ENTER};
 std::vector<int> typed(const std::string& s) { return chars(s); }
+std::string whole_screen() {
+    std::string rows;
+    for (int r = 0; r < 25; ++r) rows += text_at(r, 0, 80) + "\n";
+    return rows;
+}
 }  // namespace
 
 TEST_F(TextEntry, TheEntryShowsBothFields) {
@@ -182,7 +191,7 @@ TEST_F(TableEntry, EscOrABlankNameMakesNoTable) {
 }
 
 TEST_F(TableEntry, AnExistingTableInOtherLettersBringsTheBox) {
-    touch("SMITH.DBF");
+    tbl_create("SMITH.DBF", {{"LASTNAME", 'C', 20, 0}});
     EXPECT_FALSE(run(OK + OK, 9));
     EXPECT_EQ(text_at(8, 30, 20), "The .DBF you entered");
     EXPECT_EQ(text_at(9, 34, 10), " SMITH.dbf");
@@ -212,4 +221,44 @@ TEST_F(TableEntry, AnExistingTableInOtherLettersBringsTheBox) {
     enter();
     EXPECT_FALSE(run({}));
     EXPECT_EQ(item(9), shown(false, "Make a .DBF file,   name: SMITH       "));
+}
+
+TEST_F(TableEntry, AddToItIntoAFileThatCannotTakeTheRecordsIsRefusedAtOnce) {
+    struct Case {
+        const char* what;
+        std::vector<FieldDef> fields;  // empty: the file is no table at all
+        const char* line;              // the box's message
+    };
+    const Case cases[] = {
+        {"a text file", {}, "SMITH.dbf is not a .DBF table."},
+        {"a table of other fields",
+         {{"NOTES", 'C', 8, 0}, {"SSN", 'C', 11, 0}},
+         "SMITH.dbf has none of the fields of this output."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fields.empty()) touch("SMITH.DBF", "0 HEAD\r\n0 TRLR\r\n");
+        else tbl_create("SMITH.DBF", c.fields);
+        const std::string before = slurp("SMITH.DBF");
+        G.WKEY = 1;
+        EXPECT_FALSE(run(OK + OK + std::vector<int>{DOWN, ENTER}, 9));  // "Add to it"
+        std::string screen = whole_screen();
+        EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+        EXPECT_NE(screen.find("< press a key >"), std::string::npos) << screen;
+
+        // After a key the dialog goes on as after "Nope, Overs!".
+        G.WKEY = 1;
+        EXPECT_FALSE(run(OK + OK + std::vector<int>{DOWN, ENTER, ENTER}, 9));
+        EXPECT_EQ(G.DBFKEEP, "N");
+        EXPECT_EQ(G.DBFEXT, "    ");
+        EXPECT_TRUE(lit(9));
+        EXPECT_EQ(whole_screen().find(c.line), std::string::npos);
+        EXPECT_EQ(slurp("SMITH.DBF"), before);
+    }
+    if (getuid() != 0) {  // an unreadable file, where permissions bind
+        ::chmod("SMITH.DBF", 0);
+        G.WKEY = 1;
+        EXPECT_FALSE(run(OK + OK + std::vector<int>{DOWN, ENTER}, 9));
+        EXPECT_NE(whole_screen().find("SMITH.dbf cannot be read (13)."), std::string::npos);
+    }
 }

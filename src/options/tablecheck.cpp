@@ -1,0 +1,44 @@
+#include "options/tablecheck.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "engine/createit.h"
+#include "platform/files.h"
+#include "platform/table.h"
+#include "screen/patbox.h"
+
+namespace {
+bool same_name(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto up = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+        if (up(a[i]) != up(b[i])) return false;
+    }
+    return true;
+}
+
+bool has_an_output_field(const std::vector<FieldDef>& fields) {
+    for (const StructureRow& row : output_table_structure())
+        for (const FieldDef& f : fields)
+            if (same_name(f.name, row.name)) return true;
+    return false;
+}
+}  // namespace
+
+bool table_takes_output(const std::string& name) {
+    std::vector<FieldDef> fields;
+    int got = tbl_read_fields(resolve_path(name), fields);
+    if (got > 0) {
+        PATBOX(" ", name + " cannot be read (" + std::to_string(got) + ").",
+               "Nothing can be added to it.");
+    } else if (got < 0) {
+        PATBOX(" ", name + " is not a .DBF table.", "Nothing can be added to it.");
+    } else if (!has_an_output_field(fields)) {
+        PATBOX(" ", name + " has none of the fields of this output.",
+               "Nothing would be added to it.");
+    } else {
+        return true;
+    }
+    return false;
+}

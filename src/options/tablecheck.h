@@ -1,0 +1,9 @@
+// The check of "Add to it" for an existing table file, made when the user
+// answers in the options dialog, before anything is run.
+#pragma once
+#include <string>
+
+// True when the file `name` is a table with at least one field of the run's
+// output table. Otherwise a box says what is wrong and waits for a key, and
+// the result is false.
+bool table_takes_output(const std::string& name);
