@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/run.h"
+#include "core/constants.h"
 #include "core/state.h"
 #include "engine/runwatch.h"
 #include "engine/workcursor.h"
@@ -154,7 +155,7 @@ int batch_run(const RunChoices& r) {
     g_tally.start = Clock::now();
     g_tally.shown = g_tally.start - REDRAW;  // the first line soon after the start
     g_tally.progress = !r.quiet && stderr_is_terminal();
-    bool listing_out = r.printtype == 1 && r.text_name.empty() && r.dbf_name.empty();
+    bool listing_out = r.printtype == PRINT_SCREEN && r.text_name.empty() && r.dbf_name.empty();
     watch_run({on_person, listing_out ? on_listed : nullptr});
 
     run_unattended();

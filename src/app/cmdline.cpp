@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/constants.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -14,7 +15,11 @@ struct LayoutName {
     int printtype;
 };
 constexpr LayoutName LAYOUTS[] = {
-    {"listing", 1}, {"vor", 2}, {"vor-localities", 3}, {"single", 4}, {"single-localities", 5},
+    {"listing", PRINT_SCREEN},
+    {"vor", PRINT_VOR},
+    {"vor-localities", PRINT_VOR_LOCALITIES},
+    {"single", PRINT_SINGLE},
+    {"single-localities", PRINT_SINGLE_LOCALITIES},
 };
 
 // Options of a batch run that take a value.
@@ -113,9 +118,9 @@ struct Parser {
         }
         if (!out.mask_args.empty()) return fail("unexpected argument '" + out.mask_args[0] + "'");
         if (add_and_replace) return fail("--add and --replace exclude each other");
-        if (!width_option.empty() && r.printtype != 5)
+        if (!width_option.empty() && r.printtype != PRINT_SINGLE_LOCALITIES)
             return fail("--width applies to --layout single-localities only");
-        if (!printer_option.empty() && r.printtype == 1)
+        if (!printer_option.empty() && r.printtype == PRINT_SCREEN)
             return fail("--printer needs a printed --layout (not listing)");
         if (!delimiter_option.empty() && r.text_name.empty())
             return fail("--delimiter needs --text NAME");

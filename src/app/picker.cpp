@@ -4,6 +4,7 @@
 
 #include "app/picker_actions.h"
 #include "app/picker_list.h"
+#include "core/constants.h"
 #include "core/state.h"
 #include "platform/cells.h"
 #include "platform/files.h"
@@ -39,7 +40,7 @@ void FILESELECT() {
     draw_box(6, 5, 20, 19, std::string(9, ' '));
     int chosen = pick_list(6, 6, 20, 17, G.NEWONE, DSTUFF, G.AESTART, G.ASTART);
     if (chosen < 2) return;
-    G.ACTION = 2;
+    G.ACTION = ACTION_OPTIONS;
     note_pick(G.NEWONE[static_cast<size_t>(chosen - 1)]);
     put_char(G.ASTART + 6, 5, MARK_RIGHT);
     put_char(G.ASTART + 6, 18, MARK_LEFT);
@@ -85,13 +86,13 @@ int DSTUFF(int mode, int entry, int row) {
     switch (G.KEY) {
     case ESC:
     case LEFT:
-        G.ACTION = 0;
+        G.ACTION = ACTION_QUIT;
         answer = AC_ABORT;
         break;
     case ENTER:
     case RIGHT:
         if (entry == 1) {
-            G.ACTION = 0;
+            G.ACTION = ACTION_QUIT;
             answer = AC_ABORT;
         } else {
             G.AESTART = entry;
@@ -102,18 +103,18 @@ int DSTUFF(int mode, int entry, int row) {
         break;
     case F7:
         run_hotkey(SHOWZIP);
-        G.ACTION = 1;
+        G.ACTION = ACTION_PICK;
         break;
     case F8:
         run_hotkey(ACTIZIP);
-        G.ACTION = 1;
+        G.ACTION = ACTION_PICK;
         break;
     case F10:
         view_entry(entry);
-        G.ACTION = 1;
+        G.ACTION = ACTION_PICK;
         break;
     case DELE:
-        G.ACTION = 1;
+        G.ACTION = ACTION_PICK;
         if (entry != 1) {
             delete_entry(entry, row);
             answer = AC_ABORT;
@@ -121,7 +122,7 @@ int DSTUFF(int mode, int entry, int row) {
         break;
     case F5:
         change_mask();
-        G.ACTION = 1;
+        G.ACTION = ACTION_PICK;
         answer = AC_ABORT;
         break;
     default: break;

@@ -1,6 +1,7 @@
 // F5 in the file list: a new file mask, typed on the status line.
 #include "app/picker_actions.h"
 #include "app/picker_list.h"
+#include "core/constants.h"
 #include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
@@ -26,7 +27,7 @@ void change_mask() {
     put_text(14, 19, "A blank path is equivelant to *.*      ");
     put_text(15, 19, "Escape aborts & ignores any changes");
 
-    G.ACTION = 1;
+    G.ACTION = ACTION_PICK;
     set_color(G.OLDCOLOR);
     cursor_show(true);
     if (G.MASKTOUSE.size() < MASK_FIELD) G.MASKTOUSE.resize(MASK_FIELD, ' ');

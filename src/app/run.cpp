@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/constants.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/createit.h"
@@ -29,7 +30,7 @@ namespace {
 
 // A question was cancelled: back to the file picker, nothing created.
 void cancel_run() {
-    G.ACTION = 1;
+    G.ACTION = ACTION_PICK;
     set_color(G.OLDCOLOR);
 }
 
@@ -113,10 +114,10 @@ struct PrinterSetup {
 PrinterSetup printer_setup() {
     using namespace std::string_literals;
     switch (G.PRINTTYPE) {
-    case 2: return {"\x1b!\x00"s, 4};  // pica
-    case 3: return {"\x0f"s, 7};       // condensed (SI)
-    case 4: return {"\x1b!\x04"s, 7};  // condensed
-    default:                           // 5: 132 condensed, or 160 condensed elite
+    case PRINT_VOR: return {"\x1b!\x00"s, 4};        // pica
+    case PRINT_VOR_LOCALITIES: return {"\x0f"s, 7};  // condensed (SI)
+    case PRINT_SINGLE: return {"\x1b!\x04"s, 7};     // condensed
+    default:  // PRINT_SINGLE_LOCALITIES: 132 condensed, or 160 condensed elite
         return G.TYPE132 == 1 ? PrinterSetup{"\x1b!\x04"s, 1} : PrinterSetup{"\x1b!\x05"s, 4};
     }
 }
@@ -148,7 +149,7 @@ void run_after_questions() {
 
     abort_line();
     set_color(G.OLDCOLOR);
-    if (G.PRINTTYPE != 1) {
+    if (G.PRINTTYPE != PRINT_SCREEN) {
         progress_box();
         screen_copy_off();
     }
@@ -157,11 +158,11 @@ void run_after_questions() {
     G.NOTEA.assign(50, " ");
     G.NOTEB.assign(50, " ");
 
-    if (G.PRINTTYPE != 1) start_printer();
+    if (G.PRINTTYPE != PRINT_SCREEN) start_printer();
     switch (G.PRINTTYPE) {
-    case 2: return MRT2();
-    case 3: return MRT3();
-    case 4: return MRT5();
+    case PRINT_VOR: return MRT2();
+    case PRINT_VOR_LOCALITIES: return MRT3();
+    case PRINT_SINGLE: return MRT5();
     default: break;
     }
     single_loop();
@@ -173,9 +174,9 @@ void run_after_questions() {
 void MRT4() {
     PROC_SCOPE("MRT4");
     start_run();
-    if (G.PRINTTYPE == 5 && !ask_width()) return cancel_run();
-    if (G.PRINTTYPE != 1 && !printer_check()) return cancel_run();
-    if (G.PRINTTYPE == 1 && !ask_pause()) return cancel_run();
+    if (G.PRINTTYPE == PRINT_SINGLE_LOCALITIES && !ask_width()) return cancel_run();
+    if (G.PRINTTYPE != PRINT_SCREEN && !printer_check()) return cancel_run();
+    if (G.PRINTTYPE == PRINT_SCREEN && !ask_pause()) return cancel_run();
     run_after_questions();
 }
 
@@ -183,9 +184,9 @@ void run_unattended() {
     PROC_SCOPE("MRT4");
     start_run();
     // The printer and the source are tried before any work table exists.
-    while (G.PRINTTYPE != 1 && !printer_ready()) fail_printer();
+    while (G.PRINTTYPE != PRINT_SCREEN && !printer_ready()) fail_printer();
     { FileHandle source = open_file(resolve_path(G.READTHIS), FileMode::Read); }
-    if (G.PRINTTYPE == 1) {  // the answer "Continuous"
+    if (G.PRINTTYPE == PRINT_SCREEN) {  // the answer "Continuous"
         G.STOPLETTER = "N";
         G.STOPPER = 1;
         G.LINECK = false;

@@ -3,7 +3,7 @@
 #pragma once
 
 // The run: questions, work tables, load, zip pass, record loop, end of run.
-// Always leaves G.ACTION = 1 (or ends the program when no INDI line exists).
+// Always leaves G.ACTION = ACTION_PICK (or ends the program when no INDI line exists).
 void MRT4();
 // The same run with its questions answered by the shared state, for a run
 // without the screen: the width is TYPE132's, a printer that is not ready

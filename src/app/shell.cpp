@@ -3,6 +3,7 @@
 #include "app/cmdline.h"
 #include "app/picker.h"
 #include "app/run.h"
+#include "core/constants.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "options/output.h"
@@ -37,7 +38,7 @@ void reset_options() {
     G.SURNAMETOU = std::string(20, ' ');
     G.SURNAME = std::string(8, ' ');
     G.MKEY = 1;
-    G.PRINTTYPE = 1;
+    G.PRINTTYPE = PRINT_SCREEN;
     bind_zip_keys();
 }
 
@@ -75,7 +76,7 @@ void MRTMENU(const std::vector<std::string>& args) {
     G.SURNAMETOU = std::string(20, ' ');
     G.ASCIIMAKE = "N";
     G.DBFKEEP = "N";
-    G.PRINTTYPE = 1;
+    G.PRINTTYPE = PRINT_SCREEN;
     G.SURNAME = std::string(8, ' ');
     G.ASCNAME = std::string(12, ' ');
     G.DBFNAME = std::string(12, ' ');
@@ -86,7 +87,7 @@ void MRTMENU(const std::vector<std::string>& args) {
     draw_mask_line();
     ACTIZIP2();
     MAINSCRN();
-    G.ACTION = 1;
+    G.ACTION = ACTION_PICK;
     main_loop();
     cursor_show(true);
     QUITIT();
@@ -95,13 +96,13 @@ void MRTMENU(const std::vector<std::string>& args) {
 void main_loop() {
     for (;;) {
         switch (G.ACTION) {
-        case 1: FILESELECT(); break;
-        case 2:
+        case ACTION_PICK: FILESELECT(); break;
+        case ACTION_OPTIONS:
             reset_options();
             OUTPUT();
             unbind_zip_keys();
             break;
-        case 3:
+        case ACTION_RUN:
             bind_zip_keys();
             MRT4();
             unbind_zip_keys();

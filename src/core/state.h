@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/constants.h"
 #include "platform/cells.h"
 #include "platform/table_reader.h"
 
@@ -12,7 +13,7 @@ struct Table;
 
 struct SharedState {
     // Shell and file picking
-    int ACTION = 1;
+    int ACTION = ACTION_PICK;
     std::string MASKTOUSE = "*.GED";
     std::string FILETOUSE;
     std::string READTHIS;
@@ -34,7 +35,7 @@ struct SharedState {
     int RET_VAL = 0;
 
     // Output options
-    int PRINTTYPE = 1;
+    int PRINTTYPE = PRINT_SCREEN;
     std::string ASCIIMAKE = "N";
     std::string ASCIITOMAK = std::string(12, ' ');
     std::string ASCIIWITH = "\"";

@@ -1,5 +1,6 @@
 #include "engine/run_steps.h"
 
+#include "core/constants.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/numtext.h"
@@ -24,7 +25,7 @@ void MRTABORT() {
 
 void CALCDONE() {
     if (run_watch().person) run_watch().person();
-    if (G.PRINTTYPE == 1) return;
+    if (G.PRINTTYPE == PRINT_SCREEN) return;
     // Share of the work table passed, to the nearest whole per cent.
     long share = (work_recno() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
     put_text(8, 41, num_text_fast(share, 3).view());

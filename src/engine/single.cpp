@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/constants.h"
 #include "core/state.h"
 #include "engine/listing.h"
 #include "engine/notes.h"
@@ -51,7 +52,7 @@ const SingleWidth WIDTH160 = {
 const SingleWidth& width_of(int type132) { return type132 == 1 ? WIDTH132 : WIDTH160; }
 
 void print_header(const SingleWidth& w) {
-    if (G.PRINTTYPE <= 3) return;
+    if (G.PRINTTYPE <= PRINT_VOR_LOCALITIES) return;
     PROC_SCOPE(&w == &WIDTH132 ? "HDR132" : "HDR");
     report_line(title_line(w.title));
     report_line("");
@@ -63,7 +64,7 @@ void print_header(const SingleWidth& w) {
 }
 
 void new_page() {
-    if (G.PRINTTYPE == 5) form_feed_step();
+    if (G.PRINTTYPE == PRINT_SINGLE_LOCALITIES) form_feed_step();
     if (G.TYPE132 == 1) HDR132();
     else HDR();
 }
@@ -71,7 +72,7 @@ void new_page() {
 // Page fit before a person: a person who needs more than a page starts no
 // new one.
 void page_fit() {
-    if (G.NAMECTR <= 60 && G.LINECTR + G.NAMECTR > 60) new_page();
+    if (G.NAMECTR <= PAGE_LIMIT && G.LINECTR + G.NAMECTR > PAGE_LIMIT) new_page();
 }
 
 using LineText = LineBuffer<320>;  // wider than the 160-column lines
@@ -109,7 +110,7 @@ void cont_line_into(LineText& line, int type132, std::string_view residence,
 }
 
 void person_lines() {
-    if (G.PRINTTYPE == 1) {
+    if (G.PRINTTYPE == PRINT_SCREEN) {
         list_step();
         return;
     }
@@ -124,7 +125,7 @@ void person_lines() {
         cont_line_into(line, G.TYPE132, is_all_blank(a) ? no_residence : a, note_entry(G.NOTEB, x));
         report_line(line.view());
         G.LINECTR += 1;
-        if (G.LINECTR > 60) new_page();
+        if (G.LINECTR > PAGE_LIMIT) new_page();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "options/output.h"
 
+#include "core/constants.h"
 #include "core/state.h"
 #include "options/tablecheck.h"
 #include "options/textname.h"
@@ -36,11 +37,11 @@ std::string fit(std::string s, size_t width) {
 
 const char* layout_menu_text(int printtype) {
     switch (printtype) {
-    case 1: return "Do NOT send to the printer";
-    case 2: return "VOR text style, no localities";
-    case 3: return "VOR text style, with localites";
-    case 4: return "Single line format, no localities";
-    case 5: return "Single line format, with localities";
+    case PRINT_SCREEN: return "Do NOT send to the printer";
+    case PRINT_VOR: return "VOR text style, no localities";
+    case PRINT_VOR_LOCALITIES: return "VOR text style, with localites";
+    case PRINT_SINGLE: return "Single line format, no localities";
+    case PRINT_SINGLE_LOCALITIES: return "Single line format, with localities";
     default: return "";
     }
 }
@@ -57,11 +58,11 @@ std::string item(bool marked, const std::string& text) {
 std::vector<Prompt> items() {
     bool ascii = G.ASCIIMAKE == "Y", dbf = G.DBFKEEP == "Y";
     std::string texts[13] = {
-        item(G.PRINTTYPE == 1, layout_menu_text(1)),
-        item(G.PRINTTYPE == 2, layout_menu_text(2)),
-        item(G.PRINTTYPE == 3, layout_menu_text(3)),
-        item(G.PRINTTYPE == 4, layout_menu_text(4)),
-        item(G.PRINTTYPE == 5, layout_menu_text(5)),
+        item(G.PRINTTYPE == PRINT_SCREEN, layout_menu_text(PRINT_SCREEN)),
+        item(G.PRINTTYPE == PRINT_VOR, layout_menu_text(PRINT_VOR)),
+        item(G.PRINTTYPE == PRINT_VOR_LOCALITIES, layout_menu_text(PRINT_VOR_LOCALITIES)),
+        item(G.PRINTTYPE == PRINT_SINGLE, layout_menu_text(PRINT_SINGLE)),
+        item(G.PRINTTYPE == PRINT_SINGLE_LOCALITIES, layout_menu_text(PRINT_SINGLE_LOCALITIES)),
         item(!ascii, "Do NOT make an ascii file"),
         item(ascii, "Make an ascii file, name: " + fit(G.ASCIITOMAK, 12)),
         item(!dbf, "Do NOT make a .DBF file"),
@@ -96,7 +97,7 @@ void back_to_picker() {
     put_text(22, 6, "<DEL active>");
     draw_mask_line();
     ACTIZIP2();
-    G.ACTION = 1;
+    G.ACTION = ACTION_PICK;
 }
 
 // Acts on the answer of an "already exists!" box: "Add to it" (2) and
@@ -196,8 +197,8 @@ void OUTPUT() {
         case 8: G.DBFKEEP = "N"; break;
         case 9: table_file_entry(); break;
         case 10: surname_entry(); break;
-        case 12: G.ACTION = 3; return;
-        case 13: G.ACTION = 0; return;
+        case 12: G.ACTION = ACTION_RUN; return;
+        case 13: G.ACTION = ACTION_QUIT; return;
         }
         ++G.MKEY;
     }

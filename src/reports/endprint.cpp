@@ -2,6 +2,7 @@
 // output files, or nothing at all when the run was stopped with Esc.
 #include "reports/endprint.h"
 
+#include "core/constants.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/numtext.h"
@@ -12,7 +13,7 @@
 
 void ENDPRINT() {
     PROC_SCOPE("ENDPRINT");
-    if (G.PRINTTYPE != 1) {
+    if (G.PRINTTYPE != PRINT_SCREEN) {
         report_line("");
         report_line("Total: " + num_text(G.PROCREC, 10));
         form_feed_step();
@@ -27,5 +28,5 @@ void ENDPRINT() {
         delete_work();
         G.FILETOERAS = " ";
     }
-    G.ACTION = 1;
+    G.ACTION = ACTION_PICK;
 }

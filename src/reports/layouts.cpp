@@ -2,6 +2,7 @@
 // and the plain single-line layout: the shared record loop with each
 // layout's page check, lines and header.
 #include "reports/layouts.h"
+#include "core/constants.h"
 #include "core/state.h"
 #include "engine/notes.h"
 #include "engine/pagehead.h"
@@ -21,7 +22,7 @@ void mrt2_new_page() {
 }
 
 void mrt2_page_check() {
-    if (G.LINECTR > 57) mrt2_new_page();
+    if (G.LINECTR > PAGE_LIMIT_VOR) mrt2_new_page();
 }
 
 void mrt2_lines() {
@@ -30,7 +31,7 @@ void mrt2_lines() {
     G.LINECTR += 2;
     // Localities are not printed here, but a person with a third one still
     // breaks a nearly full page before the empty line.
-    if (!is_all_blank(note_entry(G.NOTEA, 3)) && G.LINECTR > 57) mrt2_new_page();
+    if (!is_all_blank(note_entry(G.NOTEA, 3)) && G.LINECTR > PAGE_LIMIT_VOR) mrt2_new_page();
     report_line("");
     G.LINECTR += 1;
 }
@@ -44,7 +45,7 @@ void mrt3_new_page() {
 
 // The person's expected lines must fit, unless they fill more than a page.
 void mrt3_page_check() {
-    if (G.NAMECTR <= 60 && G.LINECTR + G.NAMECTR > 60) mrt3_new_page();
+    if (G.NAMECTR <= PAGE_LIMIT && G.LINECTR + G.NAMECTR > PAGE_LIMIT) mrt3_new_page();
 }
 
 void mrt3_lines() {
@@ -55,7 +56,7 @@ void mrt3_lines() {
     for (size_t x = 3; !is_all_blank(note_entry(G.NOTEA, x)); ++x) {
         report_line(std::string(58, ' ') + note_entry(G.NOTEA, x));
         G.LINECTR += 1;
-        if (G.LINECTR > 60) mrt3_new_page();
+        if (G.LINECTR > PAGE_LIMIT) mrt3_new_page();
     }
     report_line("");
     G.LINECTR += 1;
@@ -64,7 +65,7 @@ void mrt3_lines() {
 // --- MRT5: single line, no localities --------------------------------------
 
 void mrt5_page_check() {
-    if (G.LINECTR + G.NAMECTR > 60) {
+    if (G.LINECTR + G.NAMECTR > PAGE_LIMIT) {
         form_feed_step();
         HDR5();
     }
@@ -125,19 +126,19 @@ void HDR5() {
 void layout_pass(int printtype) {
     G.PGCTR = 1;
     G.LINECTR = 0;
-    G.NAMECTR = printtype == 4 ? 1 : 0;
+    G.NAMECTR = printtype == PRINT_SINGLE ? 1 : 0;
     switch (printtype) {
-    case 2:
+    case PRINT_VOR:
         HDR2();
         record_loop(MRT2_LAYOUT, find_indi());
         break;
-    case 3: {
+    case PRINT_VOR_LOCALITIES: {
         const bool at_person = find_indi();  // this layout's first header comes after the search
         HDR3();
         record_loop(MRT3_LAYOUT, at_person);
         break;
     }
-    case 4:
+    case PRINT_SINGLE:
         HDR5();
         record_loop(MRT5_LAYOUT, find_indi());
         break;
