@@ -1,9 +1,11 @@
 // The batch run's progress line while standard error is a terminal (tmux),
-// and none when it is not; Ctrl+C and SIGTERM end a run without leaving a
-// work table or a half-written user file.
+// and none when it is not; Ctrl+C, SIGTERM and a reader of the listing that
+// goes away end a run without leaving a work table or a half-written user
+// file.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -94,4 +96,20 @@ TEST(BatchProgressE2E, SignalsEndTheRunCleanly) {
         EXPECT_TRUE(no_work_tables(dir.path));
         EXPECT_EQ(made_files(dir.path), std::vector<std::string>{"err.txt"});
     }
+}
+
+TEST(BatchProgressE2E, AListingReaderThatGoesAwayEndsTheRunCleanly) {
+    ScratchDir dir;
+    gen::write_death_index((dir / "BIG.GED").string(), 20000, 1);
+    // head takes one line of the listing and goes; the status is noted in a file.
+    std::string first =
+        run_capture("cd " + shell_quote(dir.path.string()) + " && { " + shell_quote(MRT_BINARY) +
+                    " --run BIG.GED 2>err.txt; echo $? >st.txt; } | head -n 1");
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 1) << first;
+    EXPECT_EQ(slurp_file(dir / "st.txt"), "141\n");  // 128 + SIGPIPE
+    EXPECT_EQ(slurp_file(dir / "err.txt"), "");
+    EXPECT_TRUE(no_work_tables(dir.path));
+    std::vector<std::string> made = made_files(dir.path);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(made, (std::vector<std::string>{"err.txt", "st.txt"}));
 }
