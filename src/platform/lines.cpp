@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -325,13 +326,14 @@ struct LinesImportBehind {
 };
 
 LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed) {
-    auto* job = new LinesImportBehind;
+    // Held here until its thread runs: the open may end at the error routine.
+    auto job = std::make_unique<LinesImportBehind>();
     job->table = t;
     job->fd = tio_open_read(text_path);
     job->path = text_path;
     job->feed = feed;
     tbl_feed_from(t, feed);
-    job->thread = quiet_thread([job] {
+    job->thread = quiet_thread([job = job.get()] {
         fail_on_helper_thread();
         try {
             job->added = import_from(job->table, job->fd, job->path, &job->stop);
@@ -341,17 +343,18 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
             tbl_feed_end(job->table, f.text);
         }
     });
-    return job;
+    return job.release();
 }
 
-void lines_import_abandon(LinesImportBehind* job) {
+void lines_import_abandon(LinesImportBehind* owned) {
+    std::unique_ptr<LinesImportBehind> job(owned);
     job->stop = true;
     job->thread.join();
     tio_close(job->fd);
-    delete job;
 }
 
-long lines_import_finish(LinesImportBehind* job, bool stop) {
+long lines_import_finish(LinesImportBehind* owned, bool stop) {
+    std::unique_ptr<LinesImportBehind> job(owned);
     if (stop) job->stop = true;
     job->thread.join();
     tio_close(job->fd);
@@ -362,7 +365,7 @@ long lines_import_finish(LinesImportBehind* job, bool stop) {
         std::lock_guard<std::mutex> hold(job->feed->lock);
         reported = job->feed->failure_reported;
     }
-    delete job;
+    job.reset();
     if (!failure.empty() && !reported) fail_fatal(failure);
     return added;
 }

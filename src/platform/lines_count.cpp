@@ -198,7 +198,8 @@ struct LinesCountBehind {
 };
 
 LinesCountBehind* lines_count_start(const std::string& text_path) {
-    auto* job = new LinesCountBehind{std::make_shared<CountResult>()};
+    auto job = std::make_unique<LinesCountBehind>();
+    job->result = std::make_shared<CountResult>();
     quiet_thread([result = job->result, text_path] {
         fail_on_helper_thread();
         long lines = -1;  // the program's thread meets a failure itself
@@ -212,16 +213,16 @@ LinesCountBehind* lines_count_start(const std::string& text_path) {
         }
         result->changed.notify_all();
     }).detach();
-    return job;
+    return job.release();
 }
 
-long lines_count_finish(LinesCountBehind* job) {
+long lines_count_finish(LinesCountBehind* owned) {
+    std::unique_ptr<LinesCountBehind> job(owned);
     long lines;
     {
         std::unique_lock<std::mutex> hold(job->result->lock);
-        job->result->changed.wait(hold, [job] { return job->result->done; });
+        job->result->changed.wait(hold, [&job] { return job->result->done; });
         lines = job->result->lines;
     }
-    delete job;
     return lines;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -143,16 +144,15 @@ void wait_writes(Table* t) {
 }
 
 void stop_writer(Table* t) {
-    BlockWriter* w = t->writer;
+    std::unique_ptr<BlockWriter> w(t->writer);
     if (!w) return;
+    t->writer = nullptr;
     {
         std::lock_guard<std::mutex> hold(w->lock);
         w->stop = true;
     }
     w->changed.notify_all();
     w->thread.join();
-    delete w;
-    t->writer = nullptr;
 }
 
 void reader_loop(BlockReader* rd) {
@@ -242,8 +242,9 @@ void start_read_ahead(Table* t, long first) {
     bool feed_failed = false;
     wait_read_ahead(t, err, feed_failed);
     if (!t->reader) {
-        t->reader = new BlockReader;
-        t->reader->thread = quiet_thread(reader_loop, t->reader);
+        auto made = std::make_unique<BlockReader>();
+        made->thread = quiet_thread(reader_loop, made.get());
+        t->reader = made.release();
     }
     t->spare.resize(t->block.size());
     BlockReader* rd = t->reader;
@@ -263,8 +264,9 @@ void start_read_ahead(Table* t, long first) {
 }
 
 void stop_reader(Table* t) {
-    BlockReader* rd = t->reader;
+    std::unique_ptr<BlockReader> rd(t->reader);
     if (!rd) return;
+    t->reader = nullptr;
     {
         std::lock_guard<std::mutex> hold(rd->lock);
         rd->stop = true;
@@ -277,9 +279,19 @@ void stop_reader(Table* t) {
         rd->feed->changed.notify_all();
     }
     rd->thread.join();
-    delete rd;
-    t->reader = nullptr;
 }
+
+// The owner of a table's handle: freeing it stops the table's helper
+// threads and closes its file, also when the error routine ends a step.
+struct TableRelease {
+    void operator()(Table* t) const {
+        stop_writer(t);
+        stop_reader(t);
+        tio_close(t->fd);
+        delete t;
+    }
+};
+using TableOwner = std::unique_ptr<Table, TableRelease>;
 
 // Hands the loaded block's changed records to the writer and leaves the
 // table the other buffer (its contents undefined) to fill next.
@@ -287,8 +299,9 @@ void flush_block_behind(Table* t) {
     if (!t->block_dirty) return;
     wait_writes(t);  // the spare buffer is free again
     if (!t->writer) {
-        t->writer = new BlockWriter;
-        t->writer->thread = quiet_thread(writer_loop, t->writer);
+        auto made = std::make_unique<BlockWriter>();
+        made->thread = quiet_thread(writer_loop, made.get());
+        t->writer = made.release();
     }
     t->spare.resize(t->block.size());
     std::swap(t->block, t->spare);
@@ -409,20 +422,20 @@ Table* open_table(const std::string& path, bool writable) {
         tio_close(fd);
         fail_fatal("Not a table file " + path);
     }
-    auto* t = new Table;
-    t->path = path;
+    TableOwner t(new Table);
     t->fd = fd;
+    t->path = path;
     t->writable = writable;
     t->hdr = std::move(hdr);
     long present = long((size - t->hdr.header_length) / t->hdr.record_length);
     t->count = std::min(present, long(t->hdr.record_count));
-    if (writable) repair_on_open(t, size);
+    if (writable) repair_on_open(t.get(), size);
     t->per_block = std::max<long>(1, long(TABLE_BLOCK_BYTES / t->hdr.record_length));
     t->fill_limit = t->per_block;
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->recno = 1;
-    g_open.push_back(t);
-    return t;
+    g_open.push_back(t.get());
+    return t.release();
 }
 
 int field_or_fail(const Table* t, std::string_view name) {
@@ -489,10 +502,7 @@ void tbl_close(Table* t) {
     if (t->writable) tbl_commit(t);  // a failure leaves the table open, its appends undone
     auto it = std::find(g_open.begin(), g_open.end(), t);
     if (it != g_open.end()) g_open.erase(it);
-    stop_writer(t);
-    stop_reader(t);
-    tio_close(t->fd);
-    delete t;
+    TableOwner owned(t);
 }
 
 void tbl_close_all() {
@@ -641,7 +651,10 @@ void tbl_reserve(Table* t, long records) {
 
 void tbl_append_raw(Table* t, std::string_view fields) {
     char* rec = tbl_append_open(t);
-    std::memcpy(rec, fields.data(), std::min(fields.size(), size_t(t->hdr.record_length) - 1));
+    // A blank record's empty view may hold no pointer at all, which memcpy
+    // must not be given even for no bytes.
+    if (!fields.empty())
+        std::memcpy(rec, fields.data(), std::min(fields.size(), size_t(t->hdr.record_length) - 1));
     tbl_append_done(t);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -163,29 +164,31 @@ void zipdb_build_index(const std::string& dbf_path, const std::string& ntx_path)
 }
 
 ZipDb* zipdb_open(bool for_writing, const std::string& dbf_path, const std::string& ntx_path) {
-    auto* z = new ZipDb;
+    // Held here until it is open: a table that is not the zip table ends
+    // at the error routine (the table itself stays open until all close).
+    auto z = std::make_unique<ZipDb>();
     z->table = for_writing ? tbl_open(dbf_path) : tbl_open_read(dbf_path);
     if (for_writing) tbl_set_durable(z->table);
     tbl_hold(z->table, forget_dropped);  // closed with its index by zipdb_close
     z->ntx_path = ntx_path;
     z->zip_field = zip_field_or_fail(z->table, "ZIPMRT");
     z->desc_field = zip_field_or_fail(z->table, "ZIPDESC");
-    load_or_build(z);
-    if (z->dirty) save_index(z);  // a rebuilt index is kept at once
-    g_zip_open.push_back(z);
-    zipdb_top(z);
-    return z;
+    load_or_build(z.get());
+    if (z->dirty) save_index(z.get());  // a rebuilt index is kept at once
+    zipdb_top(z.get());
+    g_zip_open.push_back(z.get());
+    return z.release();
 }
 
-void zipdb_close(ZipDb* z) {
-    if (!z) return;
-    auto it = std::find(g_zip_open.begin(), g_zip_open.end(), z);
+void zipdb_close(ZipDb* handle) {
+    if (!handle) return;
+    std::unique_ptr<ZipDb> z(handle);  // gone even when a commit fails
+    auto it = std::find(g_zip_open.begin(), g_zip_open.end(), handle);
     if (it != g_zip_open.end()) g_zip_open.erase(it);
     // The table first: an index is never newer than the table it describes.
     tbl_commit(z->table);
-    if (z->dirty) save_index(z);
+    if (z->dirty) save_index(z.get());
     tbl_close(z->table);
-    delete z;
 }
 
 void zipdb_close_all() {

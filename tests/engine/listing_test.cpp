@@ -22,7 +22,7 @@ fs::path write_persons(const fs::path& dir, int n, const std::string& after_trlr
     std::ofstream out(path, std::ios::binary);
     out << "0 HEAD\r\n1 SOUR SSDF\r\n1 DEST DISKETTE\r\n";
     for (int k = 1; k <= n; ++k) {
-        char ssn[16];
+        char ssn[24];
         std::snprintf(ssn, sizeof ssn, "100-00-%04d", k);
         out << "0 @I" << k << "@ INDI\r\n1 NAME P" << k
             << "/LIST/\r\n1 BIRT\r\n2 DATE 1 JAN 1900\r\n2 PLAC Ohio\r\n"
@@ -39,7 +39,7 @@ fs::path write_persons(const fs::path& dir, int n, const std::string& after_trlr
 constexpr int HOLD_UNTIL_WAIT = 1000000;
 
 std::string name_row(int k) {
-    char ssn[16];
+    char ssn[24];
     std::snprintf(ssn, sizeof ssn, "100-00-%04d", k);
     std::string name = "LIST, P" + std::to_string(k);
     name.resize(21, ' ');

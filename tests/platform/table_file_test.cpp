@@ -184,3 +184,20 @@ TEST_F(TableFile, ReadOnlyTableRefusesChangesAndNoRecordMeansNoReplace) {
     EXPECT_THROW(tbl_append_blank(t), ProgramEnded);
     tbl_close(t);
 }
+
+TEST_F(TableFile, CloseWhoseCommitFailsLetsTheFileGo) {
+    // The records wait in the table's block until the close writes them,
+    // which the full disk refuses: the handle and its file are gone all the
+    // same, and closing all tables afterwards finds nothing left.
+    tbl_create("FULL.DBF", {{"LINER", 'C', 60}});
+    const long before = tabletest::open_files();
+    Table* t = tbl_open("FULL.DBF");
+    for (int i = 0; i < 100; ++i) tbl_append_raw(t, "LINE");
+    {
+        tabletest::FileSizeLimit limit(4096);
+        EXPECT_THROW(tbl_close(t), ProgramEnded);
+    }
+    EXPECT_EQ(tabletest::open_files(), before);
+    tbl_close_all();
+    EXPECT_EQ(tabletest::open_files(), before);
+}

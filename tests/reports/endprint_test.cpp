@@ -4,8 +4,6 @@
 // tests stand on their own.
 #include "reports/endprint.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "core/run_tables.h"
@@ -306,21 +304,7 @@ TEST_F(EndPrint, ScreenListingPrintsNothing) {
     EXPECT_FALSE(exists(printer_));
 }
 
-namespace {
-// Files may not grow past `bytes` while it lives: writes beyond fail, as on
-// a full disk.
-struct FileSizeLimit {
-    rlimit old{};
-    explicit FileSizeLimit(rlim_t bytes) {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit lim = old;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
-};
-}  // namespace
+using tabletest::FileSizeLimit;
 
 TEST_F(EndPrint, FullDiskLeavesTheUsersFilesAsTheyWere) {
     struct Case {
