@@ -4,7 +4,7 @@
 // read keep their widths.
 #include <cstdlib>
 
-#include "app/state.h"
+#include "core/state.h"
 #include "engine/notes.h"
 #include "engine/person.h"
 #include "engine/workcursor.h"
