@@ -22,9 +22,12 @@ uint64_t load64(const char* p) {
     return v;
 }
 
+// GCC's and clang's 128-bit integer, marked as the extension it is.
+__extension__ typedef unsigned __int128 uint128;
+
 // The 128-bit product of a and b folded to 64 bits.
 uint64_t fold_mul(uint64_t a, uint64_t b) {
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    const uint128 p = static_cast<uint128>(a) * b;
     return uint64_t(p) ^ uint64_t(p >> 64);
 }
 
