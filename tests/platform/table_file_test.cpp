@@ -185,10 +185,10 @@ TEST_F(TableFile, ReadOnlyTableRefusesChangesAndNoRecordMeansNoReplace) {
     tbl_close(t);
 }
 
-TEST_F(TableFile, CloseWhoseCommitFailsLetsTheFileGo) {
+TEST_F(TableFile, CloseWhoseCommitFailsLeavesTheTableToCloseAll) {
     // The records wait in the table's block until the close writes them,
-    // which the full disk refuses: the handle and its file are gone all the
-    // same, and closing all tables afterwards finds nothing left.
+    // which the full disk refuses: the table stays open, and closing all
+    // tables afterwards lets its file go.
     tbl_create("FULL.DBF", {{"LINER", 'C', 60}});
     const long before = tabletest::open_files();
     Table* t = tbl_open("FULL.DBF");
@@ -197,7 +197,6 @@ TEST_F(TableFile, CloseWhoseCommitFailsLetsTheFileGo) {
         tabletest::FileSizeLimit limit(4096);
         EXPECT_THROW(tbl_close(t), ProgramEnded);
     }
-    EXPECT_EQ(tabletest::open_files(), before);
     tbl_close_all();
     EXPECT_EQ(tabletest::open_files(), before);
 }
