@@ -164,20 +164,23 @@ void zipdb_build_index(const std::string& dbf_path, const std::string& ntx_path)
 }
 
 ZipDb* zipdb_open(bool for_writing, const std::string& dbf_path, const std::string& ntx_path) {
-    // Held here until it is open: a table that is not the zip table ends
-    // at the error routine (the table itself stays open until all close).
-    auto z = std::make_unique<ZipDb>();
-    z->table = for_writing ? tbl_open(dbf_path) : tbl_open_read(dbf_path);
-    if (for_writing) tbl_set_durable(z->table);
+    // Held here while a table that is not the zip table may end at the error
+    // routine (that table is then closed with all the others).
+    auto made = std::make_unique<ZipDb>();
+    made->table = for_writing ? tbl_open(dbf_path) : tbl_open_read(dbf_path);
+    if (for_writing) tbl_set_durable(made->table);
+    made->ntx_path = ntx_path;
+    made->zip_field = zip_field_or_fail(made->table, "ZIPMRT");
+    made->desc_field = zip_field_or_fail(made->table, "ZIPDESC");
+    // Listed from here on, so that a failure while the index loads leaves a
+    // database that closing all of them closes.
+    ZipDb* z = made.release();
+    g_zip_open.push_back(z);
     tbl_hold(z->table, forget_dropped);  // closed with its index by zipdb_close
-    z->ntx_path = ntx_path;
-    z->zip_field = zip_field_or_fail(z->table, "ZIPMRT");
-    z->desc_field = zip_field_or_fail(z->table, "ZIPDESC");
-    load_or_build(z.get());
-    if (z->dirty) save_index(z.get());  // a rebuilt index is kept at once
-    zipdb_top(z.get());
-    g_zip_open.push_back(z.get());
-    return z.release();
+    load_or_build(z);
+    if (z->dirty) save_index(z);  // a rebuilt index is kept at once
+    zipdb_top(z);
+    return z;
 }
 
 void zipdb_close(ZipDb* handle) {
