@@ -1,16 +1,17 @@
-// Any text file as the work table of a run, read person by person as the
-// record loop reads it (the first byte chooses the note style, the counting
-// and the name width): every person moves the cursor on, and the values
-// read keep their widths.
+// Any text file as the source of a run, set up as a run sets it up and read
+// person by person as the record loop reads it (the first byte chooses the
+// note style, the counting, the name width and whether the load runs beside
+// the loop): every person moves the cursor on, and the values read keep
+// their widths.
 #include <cstdlib>
 
+#include "core/run_tables.h"
 #include "core/state.h"
+#include "engine/createit.h"
 #include "engine/notes.h"
 #include "engine/person.h"
 #include "engine/workcursor.h"
 #include "fuzz_input.h"
-#include "platform/lines.h"
-#include "platform/table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -19,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const NoteCount count = NoteCount((data[0] >> 1) % 3);
     const bool wide_blanks = data[0] & 8;
     const size_t name_width = data[0] & 16 ? 27 : 30;
+    const bool behind = data[0] & 32;
     fuzz::write_file("IN.GED", fuzz::bytes(data + 1, size - 1));
-    tbl_create("MRT.DBF", {{"LINER", 'C', LINE_WIDTH, 0}});
-    Table* work = tbl_open("MRT.DBF");
-    lines_import(work, "IN.GED");
-    tbl_close(work);
     G = SharedState{};
-    G.WORKTABLE = tbl_open_read("MRT.DBF");
-    tbl_stream_reads(G.WORKTABLE);
-    for (work_top(); !work_eof();) {
+    begin_work_load("IN.GED", behind);
+    CREATEIT();
+    close_tables();
+    load_work_table("IN.GED", behind);
+    open_run_tables();
+    while (!work_eof()) {
         const long at = work_recno();
         if (work_line()[0] == '0') {
             work_skip(1);
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             G.SS.size() != 11 || G.CNAME.size() < name_width || G.CNAME2.size() < name_width)
             std::abort();
     }
-    tbl_close(G.WORKTABLE);
-    G.WORKTABLE = nullptr;
+    if (work_recno() != G.TOTLINES + 1) std::abort();  // every line was read
+    close_tables();
     return 0;
 }
