@@ -24,19 +24,25 @@ void show(const std::string& text) {
     put_text(0, 0, failure_message(text));
 }
 
-// Shows the message with the retry question; returns when Y is answered.
-void ask_retry(const std::string& text) {
+// Shows the message with the retry question (and the detail line on row 1);
+// returns when Y is answered.
+void ask_retry(const std::string& text, const std::string& detail = "") {
     if (t_helper) throw HelperFailure{text};
-    if (g_to_stderr) fail_to_stderr_now(text);
-    ScreenBuf row0 = save_rect(0, 0, 0, SCREEN_COLS - 1);
+    if (g_to_stderr) fail_to_stderr_now(detail.empty() ? text : text + ": " + detail);
+    const int last_row = detail.empty() ? 0 : 1;
+    ScreenBuf rows = save_rect(0, 0, last_row, SCREEN_COLS - 1);
     show(text);
     put_text(0, 65, "Retry? (Y/N)");
+    if (!detail.empty()) {
+        clear_eol(1, 0);
+        put_text(1, 0, detail.substr(0, SCREEN_COLS));
+    }
     for (;;) {
         int k = wait_key_plain();
         if (k == 'Y' || k == 'y') break;
         if (k == 'N' || k == 'n') program_end(1);
     }
-    restore_rect(row0);
+    restore_rect(rows);
 }
 }  // namespace
 
@@ -53,7 +59,9 @@ void fail_open(const std::string& file, int err) {
     ask_retry("Open error " + file + " (" + std::to_string(err) + ")");
 }
 
-void fail_printer() { ask_retry("Print error, printer not ready"); }
+void fail_printer(const std::string& detail) {
+    ask_retry("Print error, printer not ready", detail);
+}
 
 void fail_on_helper_thread() { t_helper = true; }
 

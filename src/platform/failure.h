@@ -28,7 +28,9 @@ struct ProcScope {
 // A file could not be opened or created: "Open error <file> (<errno>)". Returns to retry.
 void fail_open(const std::string& file, int err);
 // The printer does not take output: "Print error, printer not ready". Returns to retry.
-void fail_printer();
+// A non-empty `detail` (what the printer said, such as a print command's
+// error line) is shown on row 1 while the question waits.
+void fail_printer(const std::string& detail = "");
 // Any other failure (read, write, not a table, ...): ends the program.
 [[noreturn]] void fail_fatal(const std::string& text);
 

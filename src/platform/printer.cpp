@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include "platform/cells.h"
 #include "platform/failure.h"
 #include "platform/pdfprint.h"
+#include "platform/printer_command.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ namespace {
 enum class TargetKind { Path, Command, Pdf };
 
 struct Device {
-    int fd = -1;            // open device or the command's stdin pipe
-    pid_t child = -1;       // the running command, if any
+    int fd = -1;            // open device
+    PrintCommand command;   // the running command, for a command target
     PdfJob* pdf = nullptr;  // the PDF being rendered, for a PDF target
     TargetKind kind = TargetKind::Path;
     bool regular = false;  // a plain file: its writes can go on behind the program
@@ -82,33 +82,6 @@ bool path_ready(const std::string& path) {
     return true;
 }
 
-// Starts the user's command with its standard input on a pipe.
-bool start_command(const std::string& command, Device& dev) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return false;
-    pid_t pid = fork();
-    if (pid < 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return false;
-    }
-    if (pid == 0) {
-        dup2(fds[0], STDIN_FILENO);
-        // The command's own output must not scribble over the program's screen.
-        int null_fd = ::open("/dev/null", O_WRONLY);
-        if (null_fd >= 0) {
-            dup2(null_fd, STDOUT_FILENO);
-            dup2(null_fd, STDERR_FILENO);
-        }
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[0]);
-    dev.fd = fds[1];
-    dev.child = pid;
-    return true;
-}
-
 // Opens the printer target; asks Retry until it opens.
 void device_open(Device& dev) {
     const std::string target = printer_target();
@@ -117,66 +90,55 @@ void device_open(Device& dev) {
         dev.pdf = pdf_begin(target, g_title, pdf_system_paper());
         return;
     }
+    if (dev.kind == TargetKind::Command) return command_begin(dev.command, target.substr(1));
     for (;;) {
-        if (dev.kind == TargetKind::Command) {
-            if (start_command(target.substr(1), dev)) return;
-        } else {
-            dev.fd = open_path(target);
-            if (dev.fd >= 0) {
-                struct stat st {};
-                dev.regular = fstat(dev.fd, &st) == 0 && S_ISREG(st.st_mode);
-                return;
-            }
+        dev.fd = open_path(target);
+        if (dev.fd >= 0) {
+            struct stat st {};
+            dev.regular = fstat(dev.fd, &st) == 0 && S_ISREG(st.st_mode);
+            return;
         }
         fail_printer();
     }
 }
 
-void device_close(Device& dev) {
+bool device_is_open(const Device& dev) {
+    return dev.fd >= 0 || dev.pdf || command_running(dev.command);
+}
+
+// Ends the printout on the device. `check`: a command's exit status and a
+// device's or file's close are checked (a failed command runs again; a close
+// that fails, as when the system could not write the file out, is reported
+// with Retry: Y goes on, as nothing more can go through a closed device).
+void device_close(Device& dev, bool check = true) {
     if (dev.pdf) {
         PdfJob* job = dev.pdf;
         dev.pdf = nullptr;
         pdf_end(job);
     }
-    if (dev.fd >= 0) close(dev.fd);
-    dev.fd = -1;
-    dev.regular = false;
-    if (dev.child > 0) {
-        int status = 0;
-        while (waitpid(dev.child, &status, 0) < 0 && errno == EINTR) {}
+    if (check && command_running(dev.command)) command_end(dev.command);
+    else command_drop(dev.command);
+    if (dev.fd >= 0) {
+        int fd = dev.fd;
+        dev.fd = -1;
+        dev.regular = false;
+        if (::close(fd) != 0 && errno != EINTR && check)
+            fail_printer("Close error (" + std::to_string(errno) + ")");
     }
-    dev.child = -1;
-}
-
-// A write to a pipe whose reader is gone raises SIGPIPE, which would end the
-// program; it is blocked around the write and a pending one taken back (the
-// kernel raises it also for a write that got part of its bytes through), so
-// the failure shows as EPIPE and goes to the error routine instead.
-ssize_t write_no_sigpipe(int fd, const char* data, size_t size) {
-    sigset_t pipe_set, old_set, pending;
-    sigemptyset(&pipe_set);
-    sigaddset(&pipe_set, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
-    ssize_t written = ::write(fd, data, size);
-    int saved = errno;
-    if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
-        const timespec zero{0, 0};
-        sigtimedwait(&pipe_set, nullptr, &zero);
-    }
-    pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
-    errno = saved;
-    return written;
 }
 
 // Writes all bytes to the device; on failure asks Retry, reopens and goes on
-// with the bytes not yet written.
+// with the bytes not yet written. A write to a pipe or FIFO whose reader is
+// gone fails with EPIPE (write_no_sigpipe) and goes to the error routine
+// instead of ending the program by SIGPIPE.
 void device_write(Device& dev, const char* data, size_t size) {
     if (dev.pdf) {
         pdf_feed(dev.pdf, data, size);
         return;
     }
     while (size > 0) {
-        if (dev.fd < 0) device_open(dev);
+        if (!device_is_open(dev)) device_open(dev);
+        if (command_running(dev.command)) return command_write(dev.command, data, size);
         ssize_t written = write_no_sigpipe(dev.fd, data, size);
         if (written > 0) {
             data += written;
@@ -184,7 +146,7 @@ void device_write(Device& dev, const char* data, size_t size) {
             continue;
         }
         if (written < 0 && errno == EINTR) continue;
-        device_close(dev);
+        device_close(dev, false);
         fail_printer();
     }
 }
@@ -322,7 +284,7 @@ void printer_set_title(const std::string& title) { g_title = title; }
 
 void printer_on() {
     if (g_printer_on) return;
-    if (g_device.fd < 0 && !g_device.pdf) device_open(g_device);
+    if (!device_is_open(g_device)) device_open(g_device);
     g_printer_on = true;
 }
 

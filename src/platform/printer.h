@@ -5,7 +5,9 @@
 //     switched on, closed when it is switched off;
 //   - "|command": the command is started with /bin/sh -c when printer output
 //     is switched on and receives the bytes on its standard input; switching
-//     off closes its input and waits for it to end;
+//     off closes its input, waits for it to end and checks its exit status.
+//     A command that fails goes to the error routine, and Retry runs the
+//     whole printout again through a new command (platform/printer_command.h);
 //   - unset or empty: /dev/lp0.
 //
 // Every byte for the printer goes through printer_send, so a target that
@@ -13,7 +15,8 @@
 // printer.cpp by one more target kind without touching the callers.
 //
 // Writes are buffered; a failing open or write goes to fail_printer, and the
-// operation is tried again when the user answers Retry.
+// operation is tried again when the user answers Retry. So does a device or
+// file that fails when it is closed.
 #pragma once
 #include <string>
 #include <string_view>

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "platform/cells.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
+#include "platform/printer_command.h"
 
 namespace fs = std::filesystem;
 
@@ -182,6 +184,91 @@ TEST_F(PrinterTest, CommandThatEndsEarlyIsAFailureNotASignal) {
     EXPECT_THROW(report_line(std::string(300000, 'x')),
                  ProgramEnded);  // and SIGPIPE did not end the test
     target("/dev/null");
+}
+
+// A print command that fails (exits with a status other than 0, dies of a
+// signal, stops reading) gets the Retry question with what it said on row 1;
+// N ends the program, Y runs the whole printout again through a new command,
+// which here takes it: every byte arrives once.
+TEST_F(PrinterTest, FailedCommandAsksRetryAndYRunsThePrintoutAgain) {
+    struct Case {
+        const char* failing;  // the command's first run
+        size_t bytes;         // of the printout
+        const char* said;     // row 1 while the question waits
+    } cases[] = {
+        {"echo 'lp: The printer or class does not exist' >&2; exit 1", 1000,
+         "lp: The printer or class does not exist"},
+        {"exit 3", 1000, "The print command ended with status 3"},
+        {"cat >/dev/null; kill -9 $$", 300000, "The print command ended by signal 9"},
+        {"head -c 100 >/dev/null", 300000, "The print command stopped reading"},
+        {"head -c 100 >/dev/null; exit 2", 300000, "The print command ended with status 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        fs::path out = dir / "out.prn", tried = dir / "tried";
+        std::string printout;
+        for (size_t i = 0; printout.size() < c.bytes; ++i) printout += std::to_string(i) + ";";
+        for (char answer : {'n', 'y'}) {
+            headless_reset();
+            fs::remove(out);
+            fs::remove(tried);
+            // The first run fails; a later one takes the bytes.
+            target("|if [ -e '" + tried.string() + "' ]; then cat >>'" + out.string() +
+                   "'; else touch '" + tried.string() + "'; " + c.failing + "; fi");
+            screen_copy_off();
+            script_keys({answer});
+            bool ended = false;
+            try {
+                printer_on();
+                printer_send(printout);
+                printer_off();
+            } catch (const ProgramEnded&) {
+                ended = true;
+            }
+            screen_copy_on();
+            EXPECT_EQ(script_left(), 0u) << "no question asked";
+            if (answer == 'n') {
+                EXPECT_TRUE(ended);
+                EXPECT_EQ(row_bytes(0).substr(65, 12), "Retry? (Y/N)");
+                EXPECT_NE(row_bytes(0).find(", Print error, printer not ready"), std::string::npos)
+                    << row_bytes(0);
+                EXPECT_EQ(row_bytes(1).substr(0, strlen(c.said)), c.said);
+                target("/dev/null");  // the program would have ended here
+                printer_off();
+            } else {
+                EXPECT_FALSE(ended);
+                EXPECT_EQ(slurp(out), printout);
+                EXPECT_FALSE(printer_is_on());
+            }
+        }
+    }
+}
+
+TEST_F(PrinterTest, CommandThatTakesTheBytesAndEndsWellAsksNothing) {
+    headless_reset();
+    fs::path out = dir / "out.prn";
+    target("|cat >'" + out.string() + "'; echo 'a note' >&2");
+    printer_on();
+    report_line("ONE");
+    printer_off();
+    form_feed_step();  // a printout of its own, through a new run
+    EXPECT_EQ(slurp(out), "\f\r");
+    EXPECT_EQ(row_bytes(0).find("Retry"), std::string::npos);
+}
+
+TEST(PrinterCommand, FirstErrorLineIsShortAndPlain) {
+    struct Case {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"lp: no such printer\nsecond line\n", "lp: no such printer"},
+        {"  \tpadded\r\n", "padded"},
+        {"", ""},
+        {"\n\nlater", ""},
+        {"0123456789ABCDEFGHIJ", "0123456789ABCDEFGHIJ"},
+        {"0123456789ABCDEFGHIJK", "0123456789ABCDEFG..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(first_error_line(c.text, 20), c.line) << c.text;
 }
 
 TEST_F(PrinterTest, ScreenCopyWritesAtTheCursor) {
