@@ -13,9 +13,7 @@ using e2e::TmuxRun;
 
 TEST(PdfPrint, SingleLineWithLocalitiesAt160ColumnsIntoAPdf) {
     TmuxRun run({}, {{"MRT_PRINTER", "Report.pdf"}, {"PAPERSIZE", "a4"}});
-    std::ifstream ged(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/run/three.ged",
-                      std::ios::binary);
-    run.write_file("THREE.GED", std::string(std::istreambuf_iterator<char>(ged), {}));
+    run.copy_fixture("run/three.ged", "THREE.GED");
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.wait_for("THREE.GED", 8000)) << run.screen_text();
     run.keys({"Down", "Enter"});  // pick the file

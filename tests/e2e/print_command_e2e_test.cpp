@@ -3,8 +3,6 @@
 // again through a new command.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "e2e/tmux_harness.h"
 
 using e2e::TmuxRun;
@@ -15,9 +13,7 @@ TEST(PrintCommandE2E, FailedCommandIsReportedAndYPrintsAgainWhole) {
     TmuxRun run({}, {{"MRT_PRINTER", "|sh ./print.sh"}});
     run.write_file("print.sh", "if [ -e FIRST.PRN ]; then cat >> OUT.PRN; else cat > FIRST.PRN; "
                                "echo 'lp: The printer or class does not exist' >&2; exit 1; fi\n");
-    std::ifstream ged(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/run/three.ged",
-                      std::ios::binary);
-    run.write_file("THREE.GED", std::string(std::istreambuf_iterator<char>(ged), {}));
+    run.copy_fixture("run/three.ged", "THREE.GED");
     ASSERT_TRUE(run.start());
     ASSERT_TRUE(run.wait_for("THREE.GED", 8000)) << run.screen_text();
     run.keys({"Down", "Enter"});  // pick the file

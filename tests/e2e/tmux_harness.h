@@ -99,6 +99,12 @@ public:
     void write_file(const std::string& name, const std::string& bytes) const {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
     }
+    // A file of tests/fixtures (for example "run/three.ged") copied in as `name`.
+    void copy_fixture(const std::string& fixture, const std::string& name) const {
+        std::ifstream in(std::string(MRT_SOURCE_DIR) + "/tests/fixtures/" + fixture,
+                         std::ios::binary);
+        write_file(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    }
     std::string read_file(const std::string& name) const {
         std::ifstream in(dir_ + "/" + name, std::ios::binary);
         std::stringstream ss;
