@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <unistd.h>
 
 #include "../../bench/gen_ged.h"
 #include "e2e/tmux_harness.h"
@@ -216,5 +217,49 @@ TEST(RunE2E, NoAtTheErrorRoutineLeavesNoWorkTable) {
     run.text("n");
     ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
     EXPECT_EQ(run.exit_status(), 1);
+    expect_no_work_tables(run);
+}
+
+TEST(RunE2E, FullDiskWhileTheTextFileIsWrittenLeavesNoTemporaryAndNoWorkTable) {
+    // An ASCII file of many lines is added to: its lines and the run's go
+    // through ASCTEMP.DBF (131 bytes a line) into .GEN.ASC.new (132 bytes a
+    // line). The file-size limit of the shell lies between the two, so only
+    // the new text file runs out of room.
+    const long old_lines = 60000;
+    std::string line(130, 'x');
+    line += "\r\n";
+    std::string old_text;
+    for (long i = 0; i < old_lines; ++i) old_text += line;
+    old_text += "\x1A";
+    const long limit = (old_lines + 20) * 131 + 14000;  // past ASCTEMP.DBF, short of the text
+    const std::string rc = "trap '' XFSZ; ulimit -f " + std::to_string(limit / 512) + "\n";
+    char rc_path[] = "/tmp/mrt-e2e-rc-XXXXXX";
+    int fd = ::mkstemp(rc_path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, rc.data(), rc.size()), ssize_t(rc.size()));
+    ::close(fd);
+    TmuxRun run({}, {{"ENV", rc_path}}, Start::InShell);  // the shell reads $ENV first
+    generated(run, "GEN.GED", 20);
+    run.write_file("GEN.ASC", old_text);
+    ASSERT_TRUE(run.start());
+    pick_first_file(run);
+    choose(run, 1, 7);    // "Make an ascii file"
+    run.keys({"Enter"});  // the proposed name GEN.ASC, which exists
+    run.wait_quiet();
+    run.text(" ");  // fixed-width lines
+    run.keys({"Enter"});
+    ASSERT_TRUE(run.wait_for("already exists!")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Down", "Enter"});  // "Add to it"
+    run.wait_quiet();
+    choose(run, 8, 12);
+    ASSERT_TRUE(run.wait_for("Pause after each")) << run.screen_text();
+    run.wait_quiet();
+    run.keys({"Enter"});  // "Continuous"
+    ASSERT_TRUE(run.wait_ended(20000)) << run.screen_text();
+    ::unlink(rc_path);
+    EXPECT_NE(run.screen_text().find("Write error"), std::string::npos) << run.screen_text();
+    EXPECT_EQ(run.read_file("GEN.ASC"), old_text);
+    EXPECT_FALSE(run.file_exists(".GEN.ASC.new"));
     expect_no_work_tables(run);
 }
