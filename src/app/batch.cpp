@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "app/run.h"
@@ -13,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/headless.h"
 #include "platform/stdstreams.h"
 #include "platform/terminal.h"
 #include "zip/zipexport.h"
@@ -158,7 +160,17 @@ int batch_run(const RunChoices& r) {
     bool listing_out = r.printtype == PRINT_SCREEN && r.text_name.empty() && r.dbf_name.empty();
     watch_run({on_person, listing_out ? on_listed : nullptr});
 
-    run_unattended();
+    try {
+        run_unattended();
+    } catch (const KeyScriptExhausted&) {
+        // Nothing in a batch run may wait for a key; should a step do so,
+        // the run ends as after any failure rather than hang or abort.
+        err_line("the run stopped at a question that needs the screen");
+        program_end(3);
+    } catch (const std::exception& e) {
+        err_line(e.what());
+        program_end(3);
+    }
 
     watch_run({});
     progress_clear();

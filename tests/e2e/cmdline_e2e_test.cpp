@@ -68,3 +68,14 @@ TEST(CommandLineE2E, ManPageShowsEveryOption) {
           "MRT_PRINTER",      "PAPERSIZE",   "ESCDELAY",      "NO_COLOR",      "EXIT STATUS"})
         EXPECT_NE(shown.find(part), std::string::npos) << part;
 }
+
+TEST(CommandLineE2E, DoubleDashStartsTheScreenWithAMaskThatBeginsWithADash) {
+    TmuxRun run({"--", "-odd*.GED"});
+    run.write_file("-odd1.GED", "0 HEAD\r\n");
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(run.wait_for("< F5 = -odd*.GED >")) << run.screen_text();
+    EXPECT_TRUE(run.wait_for("-odd1.GED")) << run.screen_text();
+    run.keys({"Escape"});
+    ASSERT_TRUE(run.wait_ended());
+    EXPECT_EQ(run.exit_status(), 0);
+}
