@@ -38,7 +38,8 @@ struct Path {
 double cpu_seconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 struct Timing {
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     for (const Path& p : paths) {
         Timing t = run_path(p, ged);
         std::printf("  %-36s %7.3f s wall %10.0f persons/s   %7.3f s CPU %10.0f persons/s\n",
-                    p.name, t.wall, persons / t.wall, t.cpu, persons / t.cpu);
+                    p.name, t.wall, double(persons) / t.wall, t.cpu, double(persons) / t.cpu);
     }
     fs::current_path("/");
     fs::remove_all(dir);

@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
             double dd = median(dds), run = median(runs), child = median(children);
             // The rate is that of the run; the ratio compares two whole
             // processes, the run's child and dd, started alike.
-            double rate = persons / run, ratio = child / dd, peak = peak_kb / 1024.0;
+            double rate = double(persons) / run, ratio = child / dd,
+                   peak = double(peak_kb) / 1024.0;
             bool met = ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
             all_met = all_met && met;
             std::printf("%9ld %-6s %8.3f %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons,
@@ -235,8 +236,8 @@ int main(int argc, char** argv) {
             bool batch_met = batch_ok && versus <= 1.10;
             all_met = all_met && batch_met;
             std::printf("%9ld %-6s %8s %8.3f %8s %12.0f %8.1f %7.2f x the child above %s\n",
-                        persons, path == 1 ? "1 bat" : "5 bat", "", batch, "", persons / batch,
-                        batch_peak_kb / 1024.0, versus,
+                        persons, path == 1 ? "1 bat" : "5 bat", "", batch, "",
+                        double(persons) / batch, double(batch_peak_kb) / 1024.0, versus,
                         !batch_ok   ? "FAILED"
                         : batch_met ? ""
                                     : "below target");

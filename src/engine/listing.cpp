@@ -27,7 +27,9 @@ const char* const END_TEXT = "<   %,      shown - End of Listing - Any key retur
 // number of persons shown written into it.
 void status(const char* text) {
     long share = 0;
-    if (G.TOTLINES > 0) share = std::lround(static_cast<double>(work_recno()) / G.TOTLINES * 100.0);
+    if (G.TOTLINES > 0)
+        share = std::lround(static_cast<double>(work_recno()) / static_cast<double>(G.TOTLINES) *
+                            100.0);
     put_text(STATUS_ROW, 23, text);
     put_text(STATUS_ROW, 24, num_text(share, 3));
     put_text(STATUS_ROW, 29, num_text(G.PROCREC, 5));

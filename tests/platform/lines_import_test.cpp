@@ -123,7 +123,7 @@ TEST_F(LinesImport, LargeInputsMatchTheRules) {
             while (in.size() < 1500000) {
                 int len = int(rng() % 100);
                 for (int i = 0; i < len; ++i) in.push_back(char('A' + rng() % 26));
-                unsigned pick = rng() % 10;
+                unsigned pick = unsigned(rng() % 10);
                 if (pick < 6) in += "\r\n";
                 else if (pick < 8) in += "\n";
                 else in.push_back(specials[rng() % 3]);
