@@ -7,6 +7,7 @@
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"
+#include "platform/csv.h"
 #include "platform/field.h"
 #include "platform/files.h"
 #include "platform/keycodes.h"
@@ -127,7 +128,9 @@ void text_file_entry() {
         G.ASCIIMAKE = "Y";
         if (file_exists(G.ASCNAME)) {
             ASCWARN();
-            if (!existing_file_kept(G.AKEY, G.OWASC)) G.ASCIIMAKE = "N";
+            // "Add to it" for a CSV file only after the header its rows follow.
+            bool refused = G.AKEY == 2 && csv_file_name(G.ASCNAME) && !csv_takes_output(G.ASCNAME);
+            if (!existing_file_kept(refused ? 1 : G.AKEY, G.OWASC)) G.ASCIIMAKE = "N";
         } else {
             G.OWASC = "Y";
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/createit.h"
+#include "platform/csv.h"
 #include "platform/files.h"
 #include "platform/table.h"
 #include "screen/patbox.h"
@@ -37,6 +38,25 @@ bool table_takes_output(const std::string& name) {
     } else if (!has_an_output_field(fields)) {
         PATBOX(" ", name + " has none of the fields of this output.",
                "Nothing would be added to it.");
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool csv_takes_output(const std::string& name) {
+    std::vector<std::string> names;
+    for (const StructureRow& row : output_table_structure()) {
+        std::string upper = row.name;
+        for (char& c : upper) c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        names.push_back(upper);
+    }
+    int got = csv_file_has_header(name, csv_header(names));
+    if (got > 0) {
+        PATBOX(" ", name + " cannot be read (" + std::to_string(got) + ").",
+               "Nothing can be added to it.");
+    } else if (got < 0) {
+        PATBOX(" ", name + " has no CSV header of this output.", "Nothing can be added to it.");
     } else {
         return true;
     }

@@ -1,5 +1,5 @@
-// The check of "Add to it" for an existing table file, made when the user
-// answers in the options dialog, before anything is run.
+// The checks of "Add to it" for an existing table file or CSV text file,
+// made when the user answers in the options dialog, before anything is run.
 #pragma once
 #include <string>
 
@@ -7,3 +7,8 @@
 // output table. Otherwise a box says what is wrong and waits for a key, and
 // the result is false.
 bool table_takes_output(const std::string& name);
+
+// True when the file `name` begins with the CSV header row of the run's
+// output table, so that its rows can follow. Otherwise a box says so and
+// waits for a key, and the result is false.
+bool csv_takes_output(const std::string& name);

@@ -1,6 +1,9 @@
 #include "platform/csv.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
@@ -28,10 +31,9 @@ std::string_view trim_right(std::string_view s) {
 }
 
 std::string header_row(const Table* t) {
-    std::string row;
-    for (int i = 0; i < tbl_field_count(t); ++i)
-        csv_put_field(row, size_t(i), tbl_field(t, i).name);
-    return row;
+    std::vector<std::string> names;
+    for (int i = 0; i < tbl_field_count(t); ++i) names.push_back(tbl_field(t, i).name);
+    return csv_header(names);
 }
 
 // The records of `t` as rows, after whatever the writer already holds.
@@ -89,6 +91,34 @@ bool csv_first_line_is(std::string_view first_bytes, std::string_view header) {
     if (first_bytes.substr(0, header.size()) != header) return false;
     std::string_view rest = first_bytes.substr(header.size());
     return rest.empty() || rest[0] == '\n' || rest.substr(0, 2) == "\r\n";
+}
+
+std::string csv_header(const std::vector<std::string>& names) {
+    std::string row;
+    for (size_t i = 0; i < names.size(); ++i) csv_put_field(row, i, names[i]);
+    return row;
+}
+
+int csv_file_has_header(const std::string& path, std::string_view header) {
+    int fd = tio_try_open_read(path);
+    if (fd < 0) return errno;
+    // The header, a byte-order mark before it and the line end after it.
+    std::string start(header.size() + 8, '\0');
+    size_t got = 0;
+    for (;;) {
+        ssize_t n = ::read(fd, start.data() + got, start.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            tio_close(fd);
+            return err;
+        }
+        got += size_t(n);
+        if (n == 0 || got == start.size()) break;
+    }
+    tio_close(fd);
+    start.resize(got);
+    return csv_first_line_is(start, header) ? 0 : -1;
 }
 
 void csv_export_table(const std::string& table_path, const std::string& text_path) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr std::string_view CSV_ROW_END = "\r\n";
 
@@ -24,6 +25,14 @@ bool csv_file_name(std::string_view name);
 // bytes. A UTF-8 byte-order mark in front, as some spreadsheets save one,
 // is passed over.
 bool csv_first_line_is(std::string_view first_bytes, std::string_view header);
+
+// The header row (without its line end) for fields of these names.
+std::string csv_header(const std::vector<std::string>& names);
+
+// Whether the existing file `path` (letter-case rule of platform/files.h)
+// begins with `header` as its first line (csv_first_line_is): 0 when it
+// does, -1 when it does not, or the error number when it cannot be read.
+int csv_file_has_header(const std::string& path, std::string_view header);
 
 // Writes the table file `table_path` to `text_path` as CSV: a header row of
 // the table's field names, then one row per record, each field without its

@@ -126,6 +126,39 @@ TEST_F(WarnBox, TheBoxStartsOnTheLastAnswerAndOnNopeAfterEsc) {
     EXPECT_EQ(cell_at(12, 33).attr, 0x70);
 }
 
+TEST_F(TextEntry, AddToItForACsvFileWantsItsHeader) {
+    const std::string header =
+        "LASTNAME,FIRSTNAME,SSNO,BIRTHDATE,DEATHDATE,AGEATDEATH,BIRTHSTATE,DEATHSTATE,RESZIP,"
+        "BENZIP";
+    const std::vector<int> add_to_csv =
+        OK + typed("SMITH.CSV   ") + OK + OK + std::vector<int>{DOWN, ENTER};
+    struct Case {
+        std::string bytes;
+        bool taken;
+    } cases[] = {
+        {header + "\r\nSMITH,JOHN,,,,,,,,\r\n", true},
+        {header + "\n", true},
+        {"LASTNAME,FIRSTNAME\r\nSMITH,JOHN\r\n", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        touch("smith.csv", c.bytes);
+        G.AKEY = 1;
+        EXPECT_FALSE(run(add_to_csv + std::vector<int>{ENTER}, 7));
+        EXPECT_EQ(G.ASCIIMAKE, c.taken ? "Y" : "N");
+        if (c.taken) {
+            EXPECT_EQ(G.OWASC, "N");
+        }
+        G.AKEY = 1;
+        EXPECT_FALSE(run(add_to_csv, 7));
+        const bool box =
+            whole_screen().find("SMITH.CSV has no CSV header of this output.") != std::string::npos;
+        EXPECT_EQ(box, !c.taken) << whole_screen();
+        EXPECT_EQ(slurp("smith.csv"), c.bytes);
+    }
+}
+
 TEST_F(WarnBox, ScreenAndColourComeBackAfterEitherBox) {
     G.ASCNAME = "SMITH.ASC";
     G.DBFNAME = "SMITH.dbf";
