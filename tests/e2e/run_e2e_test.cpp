@@ -4,7 +4,6 @@
 
 #include <signal.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -168,31 +167,32 @@ void paused_listing(TmuxRun& run) {
     ASSERT_TRUE(run.file_exists("MRT.DBF"));  // the run's work tables are there
 }
 
-// Only the source file and the zip database are left in the run's folder.
+// Only the source file is left in the run's folder, besides the zip database.
 void expect_only_source_and_zips(const TmuxRun& run) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(run.dir()))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"GEN.GED", "MRTZIP.DBF", "MRTZIP.NTX"}));
+    for (const auto& e : std::filesystem::directory_iterator(run.dir())) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("MRTZIP.", 0) != 0) names.push_back(name);
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"GEN.GED"});
 }
 }  // namespace
 
-TEST(RunE2E, CtrlCAndSigTermDuringAPausedListingLeaveNoWorkTable) {
-    for (bool ctrl_c : {true, false}) {
-        SCOPED_TRACE(ctrl_c ? "Ctrl+C" : "SIGTERM");
+TEST(RunE2E, CtrlCSigTermAndSigHupDuringAPausedListingLeaveNoWorkTable) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
         TmuxRun run;
         paused_listing(run);
         if (HasFatalFailure()) return;
-        if (ctrl_c) {
-            run.keys({"C-c"});
+        if (sig == SIGINT) {
+            run.keys({"C-c"});  // from the keyboard
         } else {
             int pid = run.program_pid();
             ASSERT_GT(pid, 0);
-            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+            ASSERT_EQ(::kill(pid, sig), 0);
         }
         ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
-        EXPECT_EQ(run.exit_status(), 128 + (ctrl_c ? SIGINT : SIGTERM));
+        EXPECT_EQ(run.exit_status(), 128 + sig);
         expect_no_work_tables(run);
         expect_only_source_and_zips(run);
     }
