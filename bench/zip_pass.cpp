@@ -1,15 +1,25 @@
-// The zip update pass over a large work table whose pairs are all in the
-// zip table already, against the record loop of the screen listing over the
-// same table, and against a plain scan that only reads each line, looks for
-// a zip line and tests the keyboard.
+// The zip update pass over a large work table, learning into an empty zip
+// table and then with every pair already in it, against the record loop of
+// the screen listing over the same table, and against a plain scan that
+// only reads each line, looks for a zip line and tests the keyboard.
 //
-//   bench_zip_pass [PERSONS]     (default 1,000,000 persons, about 20 lines each)
+//   bench_zip_pass [PERSONS [ROUNDS]]   (default 1,000,000 persons, about 20
+//                                        lines each, and 3 rounds)
 //
 // The work table is loaded from a generated death-index file by the line
-// import, as a run loads it.
+// import, as a run loads it. Each round starts from an empty zip table and
+// times the four, one after the other; the medians are shown.
+//
+// Targets: the second pass within 1.2 times the record loop, the learning
+// pass within 1.5 times, and under 64 MB peak memory; the program exits
+// with 1 when one is missed.
 //
 // Runs headless in a scratch directory under /tmp, removed afterwards.
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -65,6 +75,11 @@ double listing_loop() {
     return seconds;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 double timed_pass(ZipCounts& c) {
     auto start = std::chrono::steady_clock::now();
     c = zip_pass();
@@ -81,8 +96,6 @@ int main(int argc, char** argv) {
     headless_reset();
     G.ZIPACTIVE = true;
 
-    tbl_create("MRTZIP.DBF", {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
-    zipdb_build_index();
     gen::write_death_index("BENCH.GED", persons);
     tbl_create("MRT.DBF", {{"LINER", 'C', 60, 0}});
     Table* work = tbl_open("MRT.DBF");
@@ -90,23 +103,43 @@ int main(int argc, char** argv) {
     tbl_close(work);
     std::printf("work table: %ld persons, %ld lines\n", persons, lines);
 
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    std::vector<double> t_learn, t_scan, t_found, t_loop;
     ZipCounts learn, found;
-    double t_learn = timed_pass(learn);
-    std::printf("first pass (learning):   %7.3f s, %ld pairs added\n", t_learn, learn.ZIPADD);
-
     long zip_lines = 0;
-    double t_scan = plain_scan(zip_lines);
-    double t_found = timed_pass(found);
-    std::printf("plain scan of the lines: %7.3f s (%ld zip lines)\n", t_scan, zip_lines);
-    std::printf("second pass (all found): %7.3f s, %ld pairs added, %ld lines passed\n", t_found,
+    for (int round = 0; round < rounds; ++round) {
+        tbl_create("MRTZIP.DBF", {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
+        zipdb_build_index();
+        t_learn.push_back(timed_pass(learn));
+        t_scan.push_back(plain_scan(zip_lines));
+        t_found.push_back(timed_pass(found));
+        t_loop.push_back(listing_loop());
+        std::printf("round %d: learning %.3f s, plain scan %.3f s, second pass %.3f s, "
+                    "record loop %.3f s\n",
+                    round + 1, t_learn.back(), t_scan.back(), t_found.back(), t_loop.back());
+    }
+    const double learn_s = median(t_learn), scan_s = median(t_scan), found_s = median(t_found),
+                 loop_s = median(t_loop);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double peak_mb = double(usage.ru_maxrss) / 1024.0;
+
+    std::printf("medians of %d rounds:\n", rounds);
+    std::printf("first pass (learning):   %7.3f s, %ld pairs added\n", learn_s, learn.ZIPADD);
+    std::printf("plain scan of the lines: %7.3f s (%ld zip lines)\n", scan_s, zip_lines);
+    std::printf("second pass (all found): %7.3f s, %ld pairs added, %ld lines passed\n", found_s,
                 found.ZIPADD, found.ENTRYPROC);
-    double t_loop = listing_loop();
-    std::printf("record loop of the listing: %7.3f s\n", t_loop);
-    std::printf("ratio second pass / record loop: %.2f\n", t_found / t_loop);
-    std::printf("ratio second pass / plain scan:  %.2f\n", t_found / t_scan);
+    std::printf("record loop of the listing: %7.3f s\n", loop_s);
+    const double found_ratio = found_s / loop_s, learn_ratio = learn_s / loop_s;
+    std::printf("ratio second pass / record loop: %.2f (target <= 1.20)\n", found_ratio);
+    std::printf("ratio learning pass / record loop: %.2f (target <= 1.50)\n", learn_ratio);
+    std::printf("ratio second pass / plain scan:  %.2f\n", found_s / scan_s);
+    std::printf("peak memory: %.1f MB (target < 64)\n", peak_mb);
 
     tbl_close_all();
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
-    return found.ZIPADD == 0 && found.ENTRYPROC == lines ? 0 : 1;
+    const bool counts_right = found.ZIPADD == 0 && found.ENTRYPROC == lines;
+    if (!counts_right) std::printf("the second pass added pairs or missed lines\n");
+    return counts_right && found_ratio <= 1.2 && learn_ratio <= 1.5 && peak_mb < 64 ? 0 : 1;
 }

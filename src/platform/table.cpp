@@ -474,7 +474,9 @@ int tbl_read_fields(const std::string& path, std::vector<FieldDef>& fields) {
     return 0;
 }
 
-void tbl_commit(Table* t) {
+namespace {
+// sync: a durable table's records and then its count are synced to disk.
+void commit(Table* t, bool sync) {
     flush_block(t);
     if (!t->changed) {
         if (t->reserved) tio_truncate(t->fd, tio_size(t->fd, t->path), t->path);  // room given back
@@ -488,14 +490,18 @@ void tbl_commit(Table* t) {
     if (err == 0 && (t->reserved || tio_size(t->fd, t->path) > end + 1))
         err = tio_try_truncate(t->fd, end + 1);
     // Records first, then the count that makes them part of the table.
-    if (err == 0 && t->durable) err = tio_try_sync(t->fd);
+    if (err == 0 && sync) err = tio_try_sync(t->fd);
     if (err != 0) fail_write(t, err);
     t->reserved = false;
     write_header_counts(t);
-    if (t->durable)
+    if (sync)
         if (int e = tio_try_sync(t->fd)) fail_write(t, e);
     t->changed = false;
 }
+}  // namespace
+
+void tbl_commit(Table* t) { commit(t, t->durable); }
+void tbl_checkpoint(Table* t) { commit(t, false); }
 
 void tbl_close(Table* t) {
     if (!t) return;

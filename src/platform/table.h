@@ -78,6 +78,12 @@ void tbl_close_all();
 void tbl_hold(Table* t, void (*on_drop)(Table*) = nullptr);
 // Writes the changed records and commits the count without closing.
 void tbl_commit(Table* t);
+// The same without syncing a durable table to disk, for the steps of a long
+// run of appends that ends with a tbl_commit: what it commits stays
+// committed when the program is killed; a power cut can take back what was
+// committed since the last tbl_commit, never more (records count only once
+// they are in the file, see tbl_open).
+void tbl_checkpoint(Table* t);
 // For the program's end after a failure or a signal: closes every open table
 // without committing (the owners of held tables forget them first). Threads of the module are
 // stopped first, and a table opened for writing is cut back to its committed records. Helper

@@ -32,13 +32,18 @@ int tio_create(const std::string& path) {
     return open_with_retry(path, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-int tio_try_open_read(const std::string& path) {
+namespace {
+int try_open(const std::string& path, int flags) {
     int fd;
     std::string real = resolve_path(path);
-    do fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+    do fd = ::open(real.c_str(), flags | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
+}  // namespace
+
+int tio_try_open_read(const std::string& path) { return try_open(path, O_RDONLY); }
+int tio_try_open_rw(const std::string& path) { return try_open(path, O_RDWR); }
 
 void tio_close(int fd) {
     if (fd >= 0) ::close(fd);

@@ -14,6 +14,9 @@ int tio_open_rw(const std::string& path);
 int tio_create(const std::string& path);
 // Opens an existing file for reading without asking: -1 when it cannot.
 int tio_try_open_read(const std::string& path);
+// Opens an existing file for reading and writing without asking: -1 when it
+// cannot.
+int tio_try_open_rw(const std::string& path);
 void tio_close(int fd);
 
 int64_t tio_size(int fd, const std::string& path);

@@ -24,8 +24,14 @@ struct ZipDb {
     std::set<ZipEntry> keys;
     std::set<ZipEntry>::iterator at;  // current position; keys.end() = at the end
     bool bof = false;
+    bool for_writing = false;
     bool dirty = false;                     // the index file does not hold the set as it is
     uint64_t table_hash = KEYS_HASH_START;  // of the keys of all records, in record order
+    // The index file as written or read: what it holds, and the entries of
+    // the records appended since (in record order), which a commit appends.
+    IndexFileState file;
+    bool file_known = false;
+    std::vector<ZipEntry> pending;
 };
 
 namespace {
@@ -95,7 +101,8 @@ void load_or_build(ZipDb* z) {
     IndexStamp was;
     std::vector<ZipEntry> entries;
     long count = tbl_count(z->table);
-    bool usable = read_index_file(z->ntx_path, was, entries) &&
+    IndexFileState file;
+    bool usable = read_index_file(z->ntx_path, was, entries, &file) &&
                   was.record_length == uint32_t(tbl_record_length(z->table)) &&
                   long(was.record_count) <= count;
     // The records the index does not hold: those after its stamp's count,
@@ -114,7 +121,10 @@ void load_or_build(ZipDb* z) {
         entries = {};
         insert_all(z, newer);
         z->dirty = !newer.empty();
+        z->file = file;
+        z->file_known = true;
         if (long(z->keys.size()) == count) return;
+        z->file_known = false;
         z->keys.clear();
     }
     if (held > 0) {
@@ -125,12 +135,18 @@ void load_or_build(ZipDb* z) {
     z->dirty = true;
 }
 
-void save_index(ZipDb* z) {
+IndexStamp current_stamp(ZipDb* z) {
     IndexStamp s;
     s.record_count = uint32_t(tbl_count(z->table));
     s.record_length = uint32_t(tbl_record_length(z->table));
     s.table_hash = z->table_hash;
-    write_index_file(z->ntx_path, s, z->keys);
+    return s;
+}
+
+void save_index(ZipDb* z) {
+    z->file = write_index_file(z->ntx_path, current_stamp(z), z->keys);
+    z->file_known = true;
+    z->pending.clear();
     z->dirty = false;
 }
 
@@ -168,6 +184,7 @@ ZipDb* zipdb_open(bool for_writing, const std::string& dbf_path, const std::stri
     // routine (that table is then closed with all the others).
     auto made = std::make_unique<ZipDb>();
     made->table = for_writing ? tbl_open(dbf_path) : tbl_open_read(dbf_path);
+    made->for_writing = for_writing;
     if (for_writing) tbl_set_durable(made->table);
     made->ntx_path = ntx_path;
     made->zip_field = zip_field_or_fail(made->table, "ZIPMRT");
@@ -190,8 +207,22 @@ void zipdb_close(ZipDb* handle) {
     if (it != g_zip_open.end()) g_zip_open.erase(it);
     // The table first: an index is never newer than the table it describes.
     tbl_commit(z->table);
-    if (z->dirty) save_index(z.get());
+    // Entries appended at commits are put in key order with the rest.
+    if (z->dirty || (z->for_writing && z->file.tail > 0)) save_index(z.get());
     tbl_close(z->table);
+}
+
+void zipdb_commit(ZipDb* z) {
+    tbl_checkpoint(z->table);
+    if (!z->dirty) return;
+    // The entries of the records added since the index file was written go
+    // on its end, so that a commit costs what it adds, not the whole index.
+    if (z->file_known && append_index_file(z->ntx_path, z->file, current_stamp(z), z->pending)) {
+        z->pending.clear();
+        z->dirty = false;
+    } else {
+        save_index(z);
+    }
 }
 
 void zipdb_close_all() {
@@ -265,6 +296,7 @@ void zipdb_append(ZipDb* z, std::string_view zip, std::string_view desc) {
     ZipEntry e = current_entry(z);
     z->table_hash = keys_hash_add(z->table_hash, e.key);
     z->at = z->keys.insert(e).first;
+    z->pending.push_back(e);
     z->bof = false;
     z->dirty = true;
 }

@@ -45,6 +45,11 @@ ZipDb* zipdb_open(bool for_writing, const std::string& dbf_path = "MRTZIP.DBF",
                   const std::string& ntx_path = "MRTZIP.NTX");
 // Commits the table, writes the index when it changed, and closes both.
 void zipdb_close(ZipDb* z);
+// A step of a long run of appends: commits the table (tbl_checkpoint) and
+// then brings the index file up to it, keeping both open. Every record
+// appended so far is kept, and reached in key order through the index file,
+// when the program is killed afterwards; zipdb_close makes it durable.
+void zipdb_commit(ZipDb* z);
 
 // The zip table, positioned on the current record; read it with tbl_get /
 // tbl_view / tbl_recno, but change and close it only through zipdb_*.

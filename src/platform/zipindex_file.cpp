@@ -32,6 +32,14 @@ struct Hash {
     }
 };
 
+// Entries name records of the table, in key order before the tail (the
+// first `sorted` of them) and in record order within it.
+bool in_order(const std::vector<ZipEntry>& before, const ZipEntry& e, uint32_t sorted) {
+    const size_t i = before.size();
+    if (i == 0 || i == sorted) return true;  // the first of its part
+    return i < sorted ? before.back() < e : before.back().recno < e.recno;
+}
+
 void encode(unsigned char* out, const ZipEntry& e) {
     std::memcpy(out, e.key, ZIP_KEY_LEN);
     put_le32(out + ZIP_KEY_LEN, e.recno);
@@ -50,7 +58,8 @@ uint64_t entries_sum_add(uint64_t sum, const ZipEntry& e) {
     return sum + (h ^ h >> 31) * 0xbf58476d1ce4e5b9ULL;
 }
 
-bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries) {
+bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries,
+                     IndexFileState* state) {
     int fd = tio_try_open_read(path);
     if (fd < 0) return false;
     bool ok = false;
@@ -58,9 +67,9 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
     unsigned char head[HEAD];
     if (size >= int64_t(HEAD)) {
         tio_read_at(fd, head, HEAD, 0, path);
-        uint32_t n = get_le32(head + 12);
+        const uint32_t n = get_le32(head + 12), tail = get_le32(head + 40);
         ok = std::memcmp(head, MAGIC, 8) == 0 && get_le32(head + 8) == ZIP_KEY_LEN &&
-             size == int64_t(HEAD + uint64_t(n) * ENTRY) && n == get_le32(head + 16);
+             size >= int64_t(HEAD + uint64_t(n) * ENTRY) && n == get_le32(head + 16) && tail <= n;
         if (ok) {
             stamp.record_count = get_le32(head + 16);
             stamp.record_length = get_le32(head + 20);
@@ -78,9 +87,8 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
                     ZipEntry e;
                     std::memcpy(e.key, buf.data() + i * ENTRY, ZIP_KEY_LEN);
                     e.recno = get_le32(buf.data() + i * ENTRY + ZIP_KEY_LEN);
-                    // Entries must be in order and name records of the table.
                     if (e.recno == 0 || e.recno > stamp.record_count ||
-                        (!entries.empty() && !(entries.back() < e)))
+                        !in_order(entries, e, n - tail))
                         ok = false;
                     entries.push_back(e);
                 }
@@ -88,6 +96,7 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
                 done += k;
             }
             ok = ok && h.h == get_le64(head + 32);
+            if (ok && state) *state = {n, tail, h.h};
         }
     }
     tio_close(fd);
@@ -95,20 +104,27 @@ bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<Zip
     return ok;
 }
 
-void write_index_file(const std::string& path, const IndexStamp& stamp,
-                      const std::set<ZipEntry>& keys) {
-    std::string tmp = path + ".tmp";
-    unsigned char head[HEAD] = {};
+namespace {
+void fill_head(unsigned char* head, const IndexStamp& stamp, const IndexFileState& state) {
+    std::memset(head, 0, HEAD);
     std::memcpy(head, MAGIC, 8);
     put_le32(head + 8, ZIP_KEY_LEN);
-    put_le32(head + 12, uint32_t(keys.size()));
+    put_le32(head + 12, state.entries);
     put_le32(head + 16, stamp.record_count);
     put_le32(head + 20, stamp.record_length);
     put_le64(head + 24, stamp.table_hash);
+    put_le64(head + 32, state.entry_hash);
+    put_le32(head + 40, state.tail);
+}
+}  // namespace
 
+IndexFileState write_index_file(const std::string& path, const IndexStamp& stamp,
+                                const std::set<ZipEntry>& keys) {
+    std::string tmp = path + ".tmp";
     TioWriter w;
     tio_writer_open(w, tmp);
-    tio_writer_put(w, head, HEAD);  // the entry hash is filled in below
+    unsigned char head[HEAD] = {};
+    tio_writer_put(w, head, HEAD);  // written once the entry hash is known
     Hash h;
     unsigned char e[ENTRY];
     for (const ZipEntry& k : keys) {
@@ -117,11 +133,36 @@ void write_index_file(const std::string& path, const IndexStamp& stamp,
         tio_writer_put(w, e, ENTRY);
     }
     tio_writer_flush(w);
-    put_le64(head + 32, h.h);
+    const IndexFileState state{uint32_t(keys.size()), 0, h.h};
+    fill_head(head, stamp, state);
     tio_write_at(w.fd, head, HEAD, 0, tmp);
     // Whole before it replaces the old index. It need not be on the disk
     // first: an index is checked against its table and its own hash when it
     // is read, and one that a power cut left short is built again.
     tio_writer_close(w, false);
     tio_rename(tmp, path);
+    return state;
+}
+
+bool append_index_file(const std::string& path, IndexFileState& state, const IndexStamp& stamp,
+                       const std::vector<ZipEntry>& added) {
+    int fd = tio_try_open_rw(path);
+    if (fd < 0) return false;
+    std::vector<unsigned char> bytes(added.size() * ENTRY);
+    Hash h{state.entry_hash};
+    for (size_t i = 0; i < added.size(); ++i) {
+        encode(bytes.data() + i * ENTRY, added[i]);
+        h.add(bytes.data() + i * ENTRY, ENTRY);
+    }
+    // The entries first, then the header that counts them.
+    tio_write_at(fd, bytes.data(), bytes.size(), int64_t(HEAD + uint64_t(state.entries) * ENTRY),
+                 path);
+    const IndexFileState now{state.entries + uint32_t(added.size()),
+                             state.tail + uint32_t(added.size()), h.h};
+    unsigned char head[HEAD];
+    fill_head(head, stamp, now);
+    tio_write_at(fd, head, HEAD, 0, path);
+    tio_close(fd);
+    state = now;
+    return true;
 }

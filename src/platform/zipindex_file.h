@@ -7,8 +7,17 @@
 //   20  4  stamp: record length of that table
 //   24  8  stamp: hash of the keys of all its records, in record order
 //   32  8  hash of the entry bytes (the file is whole)
-//   40 24  zero
-//   64     entries in key order: 55 key bytes + 4 bytes record number
+//   40  4  entries at the end that follow record order (the tail)
+//   44 20  zero
+//   64     entries: 55 key bytes + 4 bytes record number; those before the
+//          tail in key order, those of the tail in record order
+//
+// An index is written whole (in key order, no tail) through a temporary file
+// renamed over the old one. While records are being added, it is brought up
+// to each commit of its table by appending the entries of the new records as
+// a tail and then rewriting the header in place: a program stopped between
+// the two leaves a header that still describes the entries before them, and
+// a torn header fails the hash, so the index is then caught up or rebuilt.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -33,6 +42,13 @@ struct IndexStamp {
     uint64_t table_hash = 0;
 };
 
+// What an index file on disk holds, so that entries can be appended to it.
+struct IndexFileState {
+    uint32_t entries = 0;
+    uint32_t tail = 0;
+    uint64_t entry_hash = 0;
+};
+
 // The running hash over a sequence of keys.
 constexpr uint64_t KEYS_HASH_START = 0xcbf29ce484222325ULL;
 uint64_t keys_hash_add(uint64_t h, const char* key);
@@ -42,8 +58,17 @@ uint64_t keys_hash_add(uint64_t h, const char* key);
 uint64_t entries_sum_add(uint64_t sum, const ZipEntry& e);
 
 // Reads a whole, well-formed index file; false when it is missing or damaged,
-// or when it does not hold one entry for each record its stamp counts.
-bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries);
-// Writes the index to a temporary file, syncs it and renames it over `path`.
-void write_index_file(const std::string& path, const IndexStamp& stamp,
-                      const std::set<ZipEntry>& keys);
+// or when it does not hold one entry for each record its stamp counts. Bytes
+// after the entries its header counts (entries appended by a program that
+// stopped before it rewrote the header) are not read.
+bool read_index_file(const std::string& path, IndexStamp& stamp, std::vector<ZipEntry>& entries,
+                     IndexFileState* state = nullptr);
+// Writes the index to a temporary file and renames it over `path`.
+IndexFileState write_index_file(const std::string& path, const IndexStamp& stamp,
+                                const std::set<ZipEntry>& keys);
+// Appends `added` (in record order, after every record the file describes)
+// to the index file written or read as `state`, and rewrites its header for
+// `stamp`. False, with nothing changed, when the file cannot be opened for
+// writing; a failed write goes to the error routine.
+bool append_index_file(const std::string& path, IndexFileState& state, const IndexStamp& stamp,
+                       const std::vector<ZipEntry>& added);

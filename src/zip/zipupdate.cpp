@@ -1,5 +1,6 @@
 #include "zip/zipupdate.h"
 
+#include <chrono>
 #include <string>
 
 #include "core/state.h"
@@ -17,13 +18,23 @@
 #include "zip/zipswitch.h"
 
 namespace {
+using Clock = std::chrono::steady_clock;
+
 struct Pass {
     Table* work = nullptr;
     TableReader lines;  // of work
     ZipDb* zips = nullptr;
     ZipSeen seen;
     ZipCounts c;
+    long uncommitted = 0;  // pairs added since the last commit
+    Clock::time_point last_commit;
 };
+
+void commit(Pass& p) {
+    zipdb_commit(p.zips);
+    p.uncommitted = 0;
+    p.last_commit = Clock::now();
+}
 
 // Moves the work table one line on and counts the line passed.
 void pass_line(Pass& p) {
@@ -41,6 +52,9 @@ void look_at_screen_and_keys(Pass& p, long& next_look) {
     draw_line_counts(p.c);
     flush_soon();
     if (key_waiting()) read_key_nowait();
+    if (p.uncommitted > 0 &&
+        Clock::now() - p.last_commit >= std::chrono::duration<double>(ZIP_COMMIT_SECONDS))
+        commit(p);
 }
 
 // The locality lines under one zip line; the line that ends the group is
@@ -62,6 +76,7 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
                 // The index takes the key at once: the same pair later in
                 // the file is found.
                 zipdb_append(p.zips, NEWZIP, NEWDESC);
+                if (++p.uncommitted == ZIP_COMMIT_PAIRS) commit(p);
             }
             zipseen_add(p.seen, key);
         }
@@ -77,6 +92,7 @@ ZipCounts zip_pass() {
     p.work = tbl_open_read("MRT.DBF");
     tbl_stream_reads(p.work);  // read from start to end
     p.zips = zipdb_open(true);
+    p.last_commit = Clock::now();
     p.c.CURRZCTR = zipdb_count(p.zips);
     p.c.ZTOVERIFY = tbl_count(p.work);
     p.c.ENTRY2PROC = p.c.ZTOVERIFY;

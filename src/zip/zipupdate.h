@@ -8,6 +8,13 @@
 // well under a millisecond, so the user sees no difference.
 constexpr long ZIP_LOOK_EVERY = 256;
 
+// The pass commits the zip table (and then writes its index) whenever this
+// many pairs were added since the last commit, or, at the next look at the
+// screen, when a second has passed since then and some pair was added: a
+// program killed during the pass loses at most the pairs of the last step.
+constexpr long ZIP_COMMIT_PAIRS = 65536;
+constexpr double ZIP_COMMIT_SECONDS = 1.0;
+
 // Runs only when G.ZIPACTIVE. Returns true when the user cancelled it with
 // Esc: the run must then end at once through ENDPRINT (its caller's step,
 // as the end of a run sits above this pass).

@@ -234,6 +234,59 @@ TEST_F(ZipIndex, IndexNotHoldingEveryRecordItsStampCountsIsRebuilt) {
     }
 }
 
+// A commit brings the index file up to the table by appending the new
+// entries; the file then reads as it stands, and closing puts it back in key
+// order throughout.
+TEST_F(ZipIndex, CommitAppendsToTheIndexFileAndCloseSortsIt) {
+    make_table(SAMPLE);
+    ZipDb* z = zipdb_open(true);
+    zipdb_append(z, "00001", "First of all");
+    zipdb_append(z, "62704", "Springfield");
+    zipdb_commit(z);
+    const std::string after_first = read_bytes("MRTZIP.NTX");
+    zipdb_append(z, "99999", "Last");
+    zipdb_commit(z);
+
+    IndexStamp stamp;
+    IndexFileState state;
+    std::vector<ZipEntry> entries;
+    ASSERT_TRUE(read_index_file("MRTZIP.NTX", stamp, entries, &state));
+    EXPECT_EQ(stamp.record_count, 13u);
+    EXPECT_EQ(state.tail, 3u);
+    ASSERT_EQ(entries.size(), 13u);
+    EXPECT_EQ(std::string(entries[10].key, 55), key("00001", "First of all"));
+    EXPECT_EQ(entries[12].recno, 13u);
+    const std::string appended = read_bytes("MRTZIP.NTX");
+    EXPECT_EQ(appended.size(), after_first.size() + 59);
+
+    // Killed now: the file is used as it stands.
+    {
+        ZipDb* again = zipdb_open(false);
+        EXPECT_EQ(walk(again), expected_order());
+        zipdb_close(again);
+        EXPECT_EQ(read_bytes("MRTZIP.NTX"), appended);
+    }
+    // Killed after the entries were appended, before the header counting
+    // them: the entries before them are used, the table catches up.
+    write_bytes("MRTZIP.NTX", after_first.substr(0, 64) + appended.substr(64));
+    {
+        IndexStamp s2;
+        std::vector<ZipEntry> e2;
+        ASSERT_TRUE(read_index_file("MRTZIP.NTX", s2, e2));
+        EXPECT_EQ(s2.record_count, 12u);
+        ZipDb* again = zipdb_open(false);
+        EXPECT_EQ(walk(again), expected_order());
+        zipdb_close(again);
+    }
+    zipdb_close(z);
+    ASSERT_TRUE(read_index_file("MRTZIP.NTX", stamp, entries, &state));
+    EXPECT_EQ(state.tail, 0u);
+    EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end()));
+    z = zipdb_open(false);
+    EXPECT_EQ(walk(z), expected_order());
+    zipdb_close(z);
+}
+
 TEST_F(ZipIndex, TableThatGrewIsCaughtUp) {
     make_table(SAMPLE);
     zipdb_build_index();
