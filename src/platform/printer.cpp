@@ -6,15 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <thread>
 
 #include "platform/cells.h"
 #include "platform/failure.h"
 #include "platform/pdfprint.h"
 #include "platform/printer_command.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -151,16 +149,13 @@ void device_write(Device& dev, const char* data, size_t size) {
     }
 }
 
-// Report text on the screen the way a console shows it: at the cursor, CR
-// back to column 0, LF down a row, the screen scrolled up at the bottom.
 // The writer behind a printer that is a plain file: the filled buffer is
 // written by a helper thread while the next one fills. A write that fails
 // there leaves the bytes it did not get through; the program's own thread
 // writes them (with the Retry question) before any other printer access.
 struct BehindWriter {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool busy = false;  // a buffer is handed over and not yet written
+    Worker worker;
+    // The buffer handed over (set while the worker is idle).
     int fd = -1;
     std::string data;
     size_t written = 0;  // bytes of data written
@@ -169,35 +164,25 @@ struct BehindWriter {
 
 BehindWriter* g_behind = nullptr;  // made on first use, never destroyed
 
-void behind_loop(BehindWriter* w) {
-    std::unique_lock<std::mutex> hold(w->lock);
-    for (;;) {
-        w->changed.wait(hold, [w] { return w->busy; });
-        hold.unlock();
-        size_t done = 0;
-        bool failed = false;
-        while (done < w->data.size()) {
-            ssize_t n = ::write(w->fd, w->data.data() + done, w->data.size() - done);
-            if (n > 0) done += size_t(n);
-            else if (!(n < 0 && errno == EINTR)) {
-                failed = true;
-                break;
-            }
+// The writer's job: the whole buffer, or as much as the file takes.
+void write_buffer(BehindWriter* w) {
+    size_t done = 0;
+    bool failed = false;
+    while (done < w->data.size()) {
+        ssize_t n = ::write(w->fd, w->data.data() + done, w->data.size() - done);
+        if (n > 0) done += size_t(n);
+        else if (!(n < 0 && errno == EINTR)) {
+            failed = true;
+            break;
         }
-        hold.lock();
-        w->written = done;
-        w->failed = failed;
-        w->busy = false;
-        w->changed.notify_all();
     }
+    w->written = done;
+    w->failed = failed;
 }
 
 // Waits until the writer is idle.
 void wait_behind() {
-    BehindWriter* w = g_behind;
-    if (!w) return;
-    std::unique_lock<std::mutex> hold(w->lock);
-    w->changed.wait(hold, [w] { return !w->busy; });
+    if (g_behind) worker_wait(g_behind->worker);
 }
 
 // Waits for the buffer handed to the writer; writes what it could not.
@@ -213,29 +198,24 @@ void finish_behind() {
 // Hands the printer buffer to the writer (the buffer then holds nothing).
 void write_behind() {
     if (!g_behind) {
-        g_behind = new BehindWriter;
-        sigset_t all, old;
-        sigfillset(&all);
-        pthread_sigmask(SIG_BLOCK, &all, &old);  // signals stay with the program's thread
-        std::thread(behind_loop, g_behind).detach();
-        pthread_sigmask(SIG_SETMASK, &old, nullptr);
+        BehindWriter* made = new BehindWriter;
+        worker_start(made->worker, [made] { write_buffer(made); });
+        g_behind = made;
         std::atexit(wait_behind);  // bytes handed over reach the file before the program ends
     }
     BehindWriter* w = g_behind;
-    {
-        std::lock_guard<std::mutex> hold(w->lock);
-        w->fd = g_device.fd;
-        std::swap(w->data, g_buffer);
-        w->written = 0;
-        w->busy = true;
-    }
-    w->changed.notify_all();
+    w->fd = g_device.fd;
+    std::swap(w->data, g_buffer);
+    w->written = 0;
+    worker_hand(w->worker);
     g_buffer.clear();
 }
 
 // Bytes the printer buffer collects before they are written.
 size_t flush_size() { return g_device.regular ? BEHIND_BUFFER_SIZE : BUFFER_SIZE; }
 
+// Report text on the screen the way a console shows it: at the cursor, CR
+// back to column 0, LF down a row, the screen scrolled up at the bottom.
 void console_copy(std::string_view text) {
     if (!g_screen_copy) return;
     int row = cursor_row(), col = cursor_col();

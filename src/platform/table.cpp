@@ -3,25 +3,21 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "platform/failure.h"
-#include "platform/quiet_thread.h"
 #include "platform/table_feed.h"
 #include "platform/table_format.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
+#include "platform/worker.h"
 
 // The writer behind a streamed table's appends: one block at a time.
 struct BlockWriter {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool busy = false;  // a block is handed over and not yet written
-    bool stop = false;
+    Worker worker;
+    // The block handed over (set while the worker is idle).
     int fd = -1;
     const char* data = nullptr;
     size_t size = 0;
@@ -29,15 +25,12 @@ struct BlockWriter {
     TableFeed* feed = nullptr;  // told of the block's last record once it is written
     long last = 0;
     int error = 0;  // errno of a failed write, 0 when none
-    std::thread thread;
 };
 
 // The reader ahead of a streamed read-only table: one block at a time.
 struct BlockReader {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool busy = false;  // a read is handed over and not yet done
-    bool stop = false;
+    Worker worker;
+    // The read handed over (set while the worker is idle).
     int fd = -1;
     char* data = nullptr;
     size_t size = 0;
@@ -52,7 +45,6 @@ struct BlockReader {
     bool feed_failed = false;  // the filling failed before the block was there
     long got = 0;              // records read
     int error = 0;             // as tio_try_read_at gives it
-    std::thread thread;
 };
 
 namespace {
@@ -113,21 +105,11 @@ long wait_feed(TableFeed* feed, long last, bool& failed, const std::atomic<bool>
     return feed->written;
 }
 
-void writer_loop(BlockWriter* w) {
-    std::unique_lock<std::mutex> hold(w->lock);
-    for (;;) {
-        w->changed.wait(hold, [w] { return w->busy || w->stop; });
-        if (!w->busy) return;  // stopped with nothing left to write
-        TableFeed* feed = w->feed;
-        long last = w->last;
-        hold.unlock();
-        int err = tio_try_write_at(w->fd, w->data, w->size, w->offset);
-        if (err == 0 && feed) announce(feed, last);
-        hold.lock();
-        if (err != 0 && w->error == 0) w->error = err;
-        w->busy = false;
-        w->changed.notify_all();
-    }
+// The writer's job: the block handed over.
+void write_block(BlockWriter* w) {
+    int err = tio_try_write_at(w->fd, w->data, w->size, w->offset);
+    if (err == 0 && w->feed) announce(w->feed, w->last);
+    if (err != 0 && w->error == 0) w->error = err;
 }
 
 // Waits until the block handed to the writer is written; reports a failure.
@@ -135,11 +117,8 @@ void wait_writes(Table* t) {
     BlockWriter* w = t->writer;
     if (!w) return;
     int err = 0;
-    {
-        std::unique_lock<std::mutex> hold(w->lock);
-        w->changed.wait(hold, [w] { return !w->busy; });
-        std::swap(err, w->error);
-    }
+    worker_wait(w->worker);
+    std::swap(err, w->error);
     if (err != 0) fail_write(t, err);
 }
 
@@ -147,40 +126,24 @@ void stop_writer(Table* t) {
     std::unique_ptr<BlockWriter> w(t->writer);
     if (!w) return;
     t->writer = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(w->lock);
-        w->stop = true;
-    }
-    w->changed.notify_all();
-    w->thread.join();
+    worker_stop(w->worker);
 }
 
-void reader_loop(BlockReader* rd) {
-    std::unique_lock<std::mutex> hold(rd->lock);
-    for (;;) {
-        rd->changed.wait(hold, [rd] { return rd->busy || rd->stop; });
-        if (!rd->busy) return;  // stopped
-        // The request stays as it is while busy: it is read without the lock.
-        size_t size = rd->size;
-        hold.unlock();
-        bool feed_failed = false;
-        long got = rd->last - rd->first + 1;
-        if (rd->feed) {
-            // A table being filled: the records written from the first one
-            // on, as soon as there is one (none when the filling ended first).
-            long have = wait_feed(rd->feed, rd->first, feed_failed, &rd->stop_waiting);
-            got = std::clamp(std::min(have, rd->last) - rd->first + 1, 0L, got);
-            size = size_t(got) * rd->record_length;
-        }
-        int err =
-            feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
-        hold.lock();
-        rd->feed_failed = feed_failed;
-        rd->got = got;
-        rd->error = err;
-        rd->busy = false;
-        rd->changed.notify_all();
+// The reader's job: the block asked for.
+void read_block(BlockReader* rd) {
+    size_t size = rd->size;
+    bool feed_failed = false;
+    long got = rd->last - rd->first + 1;
+    if (rd->feed) {
+        // A table being filled: the records written from the first one
+        // on, as soon as there is one (none when the filling ended first).
+        long have = wait_feed(rd->feed, rd->first, feed_failed, &rd->stop_waiting);
+        got = std::clamp(std::min(have, rd->last) - rd->first + 1, 0L, got);
+        size = size_t(got) * rd->record_length;
     }
+    rd->error = feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
+    rd->feed_failed = feed_failed;
+    rd->got = got;
 }
 
 // Waits until the reader is idle; returns the first record of the block it
@@ -190,8 +153,7 @@ long wait_read_ahead(Table* t, int& err, bool& feed_failed, long* got = nullptr)
     err = 0;
     feed_failed = false;
     if (!rd) return 0;
-    std::unique_lock<std::mutex> hold(rd->lock);
-    rd->changed.wait(hold, [rd] { return !rd->busy; });
+    worker_wait(rd->worker);
     long first = rd->first;
     std::swap(err, rd->error);
     std::swap(feed_failed, rd->feed_failed);
@@ -243,42 +205,34 @@ void start_read_ahead(Table* t, long first) {
     wait_read_ahead(t, err, feed_failed);
     if (!t->reader) {
         auto made = std::make_unique<BlockReader>();
-        made->thread = quiet_thread(reader_loop, made.get());
+        BlockReader* reader = made.get();
+        worker_start(reader->worker, [reader] { read_block(reader); });
         t->reader = made.release();
     }
     t->spare.resize(t->block.size());
     BlockReader* rd = t->reader;
-    {
-        std::lock_guard<std::mutex> hold(rd->lock);
-        rd->fd = t->fd;
-        rd->data = t->spare.data();
-        rd->size = size_t(n) * t->hdr.record_length;
-        rd->offset = record_offset(t, first);
-        rd->first = first;
-        rd->feed = t->feed_in;
-        rd->last = first + n - 1;
-        rd->record_length = t->hdr.record_length;
-        rd->busy = true;
-    }
-    rd->changed.notify_all();
+    rd->fd = t->fd;
+    rd->data = t->spare.data();
+    rd->size = size_t(n) * t->hdr.record_length;
+    rd->offset = record_offset(t, first);
+    rd->first = first;
+    rd->feed = t->feed_in;
+    rd->last = first + n - 1;
+    rd->record_length = t->hdr.record_length;
+    worker_hand(rd->worker);
 }
 
 void stop_reader(Table* t) {
     std::unique_ptr<BlockReader> rd(t->reader);
     if (!rd) return;
     t->reader = nullptr;
-    {
-        std::lock_guard<std::mutex> hold(rd->lock);
-        rd->stop = true;
-    }
-    rd->changed.notify_all();
-    if (rd->feed) {
+    if (TableFeed* feed = rd->feed) {
         // A read still waiting for the filling gives up.
-        std::lock_guard<std::mutex> hold(rd->feed->lock);
+        std::lock_guard<std::mutex> hold(feed->lock);
         rd->stop_waiting = true;
-        rd->feed->changed.notify_all();
+        feed->changed.notify_all();
     }
-    rd->thread.join();
+    worker_stop(rd->worker);
 }
 
 // The owner of a table's handle: freeing it stops the table's helper
@@ -300,23 +254,20 @@ void flush_block_behind(Table* t) {
     wait_writes(t);  // the spare buffer is free again
     if (!t->writer) {
         auto made = std::make_unique<BlockWriter>();
-        made->thread = quiet_thread(writer_loop, made.get());
+        BlockWriter* writer = made.get();
+        worker_start(writer->worker, [writer] { write_block(writer); });
         t->writer = made.release();
     }
     t->spare.resize(t->block.size());
     std::swap(t->block, t->spare);
     BlockWriter* w = t->writer;
-    {
-        std::lock_guard<std::mutex> hold(w->lock);
-        w->fd = t->fd;
-        w->data = t->spare.data();
-        w->size = size_t(t->block_n) * t->hdr.record_length;
-        w->offset = record_offset(t, t->block_first);
-        w->feed = t->feed_out;
-        w->last = t->block_first + t->block_n - 1;
-        w->busy = true;
-    }
-    w->changed.notify_all();
+    w->fd = t->fd;
+    w->data = t->spare.data();
+    w->size = size_t(t->block_n) * t->hdr.record_length;
+    w->offset = record_offset(t, t->block_first);
+    w->feed = t->feed_out;
+    w->last = t->block_first + t->block_n - 1;
+    worker_hand(w->worker);
     t->block_dirty = false;
     t->block_first = 0;  // the buffer now loaded holds nothing yet
     t->block_n = 0;
