@@ -18,16 +18,13 @@
 #include "platform/headless.h"
 #include "platform/table.h"
 #include "platform/zipindex.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using support::read_bytes;
 
 struct Col {
     const char* name;
@@ -68,25 +65,15 @@ const std::vector<Col> MRTDBF_COLS = {
     {"LASTNAME", 20},  {"FIRSTNAME", 10}, {"SSNO", 11},      {"BIRTHDATE", 11}, {"DEATHDATE", 11},
     {"AGEATDEATH", 2}, {"BIRTHSTATE", 2}, {"DEATHSTATE", 2}, {"RESZIP", 5},     {"BENZIP", 5}};
 
-class CreateIt : public ::testing::Test {
+class CreateIt : public support::ScratchDir {
 protected:
     void SetUp() override {
-        old_ = fs::current_path();
-        char tmpl[] = "/tmp/mrt_createit_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        fs::current_path(dir_);
+        ScratchDir::SetUp();
         headless_reset();
         G = SharedState{};
         set_color("+w/g");
     }
-    void TearDown() override {
-        zipdb_close_all();
-        tbl_close_all();
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
     std::string status_text() { return row_text(12).substr(36, 27); }
-    fs::path old_, dir_;
 };
 
 TEST_F(CreateIt, FirstRunMakesEveryTableByteExactly) {

@@ -62,13 +62,11 @@ inline void script(const std::vector<int>& keys) {
     }
 }
 
-class RunTest : public ::testing::Test {
+class RunTest : public support::ScratchDir {
 protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/mrt_run_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::filesystem::current_path(dir_);
+        ScratchDir::SetUp();
+        dir_ = folder();
         headless_reset();
         G = SharedState{};
         set_color("+W/B");
@@ -79,16 +77,9 @@ protected:
     }
     void TearDown() override {
         printer_off();
-        // Also waits for a load still running after a run that ended early.
-        try {
-            close_tables();
-        } catch (const ProgramEnded&) {
-            tbl_close_all();
-        }
+        ScratchDir::TearDown();  // also waits for a load still running
         G = SharedState{};
         unsetenv("MRT_PRINTER");
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
     }
     // Picks a source file as the file picker would.
     void pick(const std::string& path, const std::string& name = "THREE.GED") {
@@ -97,7 +88,7 @@ protected:
     }
     std::string printed() const { return read_bytes(printer_); }
 
-    std::filesystem::path old_, dir_;
+    std::filesystem::path dir_;
     std::string printer_;
 };
 

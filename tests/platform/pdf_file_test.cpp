@@ -223,8 +223,7 @@ TEST(PdfFile, PrintoutWithoutTextWritesNoFileAndKeepsTheOldOne) {
         EXPECT_FALSE(fs::exists(pdf));
         { std::ofstream(pdf) << "old report"; }
         write_pdf(stream, pdf);
-        std::ifstream in(pdf);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");
+        EXPECT_EQ(support::read_bytes(pdf), "old report");
         fs::remove(pdf);
     }
     EXPECT_TRUE(fs::is_empty(dir.path)) << "a temporary file was left";
@@ -248,8 +247,7 @@ TEST(PdfFile, TargetIsReplacedOnlyWhenThePrintoutEnds) {
     PdfJob* job = pdf_begin(pdf.string(), "", PDF_LETTER);
     std::string page = "\r\nNEW REPORT\f\r";
     pdf_feed(job, page.data(), page.size());
-    std::ifstream before(pdf);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(before), {}), "old report");
+    EXPECT_EQ(support::read_bytes(pdf), "old report");
     pdf_end(job);
 
     std::vector<std::string> names;
@@ -280,8 +278,7 @@ TEST(PdfFile, WriteFailureEndsTheProgramAndKeepsTheOldReport) {
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_TRUE(ended);
-    std::ifstream in(pdf);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");
+    EXPECT_EQ(support::read_bytes(pdf), "old report");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator{}), 1);
 }
 
@@ -300,8 +297,7 @@ TEST(PdfFile, ProgramEndDuringAPrintoutLeavesNoTemporaryFile) {
     for (const auto& entry : fs::directory_iterator(dir.path))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"report.pdf"});
-    std::ifstream in(pdf);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old report");
+    EXPECT_EQ(support::read_bytes(pdf), "old report");
 }
 
 TEST(PdfFile, ReadyWhenTheFolderTakesNewFiles) {

@@ -14,18 +14,17 @@
 
 #include "platform/cp437.h"
 #include "platform/pdfprint.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace pdftest {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "mrt-pdf-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
+// A scratch folder (the current directory while it lives).
+struct TempDir : support::ScratchFolder {
+    fs::path path = dir;
+    TempDir() : ScratchFolder("mrt_pdf") {}
 };
 
 inline std::string run(const std::string& command) {

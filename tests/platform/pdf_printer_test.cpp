@@ -107,9 +107,7 @@ TEST(PdfPrinter, EveryPrintedLayoutThroughTheDevice) {
             ASSERT_TRUE(printer_ready());
             print_run(c);
         }
-        std::ifstream in(raw, std::ios::binary);
-        std::vector<std::vector<std::string>> expected =
-            raw_pages(std::string(std::istreambuf_iterator<char>(in), {}));
+        std::vector<std::vector<std::string>> expected = raw_pages(support::read_bytes(raw));
         ASSERT_EQ(expected.size(), 2u);
         EXPECT_NE(expected[1][0].find("Page: 2"), std::string::npos);
         EXPECT_EQ(page_count(pdf), 2);
@@ -126,8 +124,7 @@ TEST(PdfPrinter, FormFeedWithPrinterOutputOffKeepsTheEarlierReport) {
     PrinterTarget target(pdf);
     ASSERT_FALSE(printer_is_on());
     form_feed_step();
-    std::ifstream in(pdf);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier report");
+    EXPECT_EQ(support::read_bytes(pdf), "earlier report");
 }
 
 TEST(PdfPrinter, ReadyTestOfAPdfTarget) {

@@ -18,34 +18,28 @@
 #include "platform/headless.h"
 #include "platform/printer.h"
 #include "platform/printer_command.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class PrinterTest : public ::testing::Test {
+class PrinterTest : public support::ScratchDir {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mrt_printer_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ScratchDir::SetUp();
+        dir = folder();
         set_margin(0);
     }
     void TearDown() override {
         printer_off();
         unsetenv("MRT_PRINTER");
-        fs::remove_all(dir);
+        ScratchDir::TearDown();
     }
     void target(const std::string& value) { setenv("MRT_PRINTER", value.c_str(), 1); }
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    static std::string slurp(const fs::path& p) { return support::read_bytes(p); }
 };
 
 TEST_F(PrinterTest, TargetDefaultsToTheParallelPort) {

@@ -18,6 +18,8 @@
 #include "platform/lines.h"
 #include "platform/printer.h"
 #include "platform/table.h"
+#include "support/files.h"
+#include "support/scratch_dir.h"
 
 namespace layout_harness {
 
@@ -27,12 +29,7 @@ inline fs::path fixture(const std::string& name) {
     return fs::path(MRT_SOURCE_DIR) / "tests" / "fixtures" / "reports" / name;
 }
 
-inline std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string slurp(const fs::path& p) { return support::read_bytes(p); }
 
 // Compares bytes with a golden file; MRT_UPDATE_GOLDEN=1 rewrites the file.
 inline void expect_golden(const std::string& bytes, const std::string& golden) {
@@ -52,18 +49,13 @@ inline void expect_golden(const std::string& bytes, const std::string& golden) {
                   << "\nwant: " << want.substr(from, 160);
 }
 
-class RunFolder : public ::testing::Test {
+class RunFolder : public support::ScratchDir {
 protected:
-    fs::path dir, old_cwd, printer_file;
+    fs::path dir, printer_file;
 
     void SetUp() override {
-        old_cwd = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("mrt_run_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
+        ScratchDir::SetUp();
+        dir = folder();
         printer_file = dir / "PRINTER.PRN";
         setenv("MRT_PRINTER", printer_file.c_str(), 1);
         G = SharedState{};
@@ -74,10 +66,8 @@ protected:
 
     void TearDown() override {
         printer_off();
-        close_tables();  // also waits for a load still running
+        ScratchDir::TearDown();  // also waits for a load still running
         unsetenv("MRT_PRINTER");
-        fs::current_path(old_cwd);
-        fs::remove_all(dir);
     }
 
     // Creates the run's tables, loads the source into MRT.DBF beside the

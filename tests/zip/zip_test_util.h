@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/table.h"
 #include "platform/zipindex.h"
+#include "support/scratch_dir.h"
 
 namespace ziptest {
 
@@ -28,23 +29,13 @@ inline Pair pair(const std::string& zip, const std::string& desc) {
 }
 
 // Each test runs headless in a fresh empty directory, removed afterwards.
-class ZipDir : public ::testing::Test {
+class ZipDir : public support::ScratchDir {
 protected:
     void SetUp() override {
-        old_ = std::filesystem::current_path();
-        char tmpl[] = "/tmp/mrt_zip_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        std::filesystem::current_path(dir_);
+        ScratchDir::SetUp();
         headless_reset();
         G = SharedState{};
     }
-    void TearDown() override {
-        zipdb_close_all();
-        tbl_close_all();
-        std::filesystem::current_path(old_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path old_, dir_;
 };
 
 // MRTZIP.DBF holding the pairs in this record order, with a fresh index.
