@@ -126,8 +126,10 @@ Body scan_body(std::string_view b, size_t from, bool dollar_ends) {
         } else if (c >= '0' && c <= '9') {
             if (s.count == 0) s.count = 1;
             if (sub) continue;  // sub-parameters (after ':') are not used
+            // Once the sequence is bad its numbers are not needed: past the
+            // last place, every further number would add to that place.
             if (++digits > MAX_DIGITS) s.bad = true;
-            else s.params[s.count - 1] = s.params[s.count - 1] * 10 + (c - '0');
+            else if (!s.bad) s.params[s.count - 1] = s.params[s.count - 1] * 10 + (c - '0');
         } else if (c == ';') {
             s.count = (s.count == 0 ? 1 : s.count) + 1;
             digits = 0;

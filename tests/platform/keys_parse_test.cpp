@@ -83,6 +83,7 @@ TEST(KeyParse, BrokenSequencesAreNoKeyAndNothingOfThemIsRead) {
         {"overlong rxvt form", "\x1b[4294967299$", {}},
         {"overlong SS3 modifier", "\x1bO4294967301H", {}},
         {"five numbers", "\x1b[3;1;1;1;1~", {}},
+        {"long numbers past the fourth", "\x1b[1;1;1;1;99999;99999;99999~", {}},
         {"many empty numbers", "\x1b[21;;;;;;;;;;~", {}},
         {"the key's number in a late place", "\x1b[;;;;;;;;;;3~", {}},
         {"SS3 with two numbers", "\x1bO1;5H", {}},
