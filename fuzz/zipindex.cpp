@@ -1,7 +1,7 @@
 // Any file as the zip index (MRTZIP.NTX) of a small zip table: the database
-// opens, its key order walks to an end, and a pair appended through it is
-// found again after it is closed and opened anew, with an index that is
-// whole and stamped with the table's count.
+// opens, its key order walks over one entry per record, and a pair appended
+// through it is found again after it is closed and opened anew, with an
+// index that is whole and stamped with the table's count.
 #include <cstdlib>
 
 #include "fuzz_input.h"
@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tbl_close(t);
     fuzz::write_file("MRTZIP.NTX", fuzz::bytes(data, size));
     ZipDb* z = zipdb_open(true);
-    long steps = 0;
-    for (zipdb_top(z); !zipdb_eof(z); zipdb_next(z))
-        if (++steps > long(size / (ZIP_KEY_LEN + 4)) + 4) std::abort();
+    long steps = 0;  // one entry per record, whatever the index claimed
+    for (zipdb_top(z); !zipdb_eof(z) && steps <= 4; zipdb_next(z)) ++steps;
+    if (steps != 4) std::abort();
     zipdb_append(z, "99999", "FUZZVILLE");
     zipdb_close(z);
     z = zipdb_open(false);
