@@ -81,21 +81,20 @@ bool ask_pause() {
     return true;
 }
 
-// Creates the work tables and loads the source file into MRT.DBF, one line
-// per record; the work box stays on the screen. Without the zip pass, which
-// reads the whole work table first, the record loop starts while the load
-// goes on; the number of lines is counted from the source beforehand.
+// Creates the work tables and starts loading the source file into MRT.DBF,
+// one line per record; the work box stays on the screen. The zip pass and
+// then the record loop read the table while the load goes on; the number of
+// lines is counted from the source beforehand.
 void fill_work_table() {
     const std::string source = G.READPATH.empty() ? resolve_path(G.READTHIS) : G.READPATH;
-    const bool behind = !G.ZIPACTIVE;
-    begin_work_load(source, behind);  // counts the lines while the tables are made
+    begin_work_load(source, true);  // counts the lines while the tables are made
     work_box("    Creating work file.    ");
     CREATEIT();
     close_tables();
     put_text(12, 36, "    Filling work file.    ");
     flush_screen();
     set_color(G.OLDCOLOR);
-    load_work_table(source, behind);
+    load_work_table(source, true);
 }
 
 // Empties the keyboard buffer and leaves a last key that is not Esc, so an

@@ -50,11 +50,16 @@ void load_work_table(const std::string& source, bool behind) {
     if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
 }
 
+Table* open_work_table() {
+    Table* work = tbl_open_read("MRT.DBF");
+    if (g_load) tbl_follow(work, g_load_feed, G.TOTLINES);
+    tbl_stream_reads(work);
+    tbl_top(work);
+    return work;
+}
+
 void open_run_tables() {
-    G.WORKTABLE = tbl_open_read("MRT.DBF");
-    if (g_load) tbl_follow(G.WORKTABLE, g_load_feed, G.TOTLINES);
-    tbl_stream_reads(G.WORKTABLE);  // read from start to end by the record loop
-    tbl_top(G.WORKTABLE);
+    G.WORKTABLE = open_work_table();
     G.WORKREADER = tbl_reader(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
     if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");

@@ -11,6 +11,7 @@ struct Table;
 // the benchmarks all go through it:
 //   begin_work_load(source, behind); CREATEIT(); close_tables();
 //   load_work_table(source, behind); [zip pass]; open_run_tables();
+// The zip pass and the record loop both follow a load that runs behind.
 
 // Before the tables are made: with `behind`, the source's lines are counted
 // on a helper thread meanwhile.
@@ -22,6 +23,10 @@ void begin_work_load(const std::string& source, bool behind);
 // helper thread and the record loop follows the table while it grows (the
 // table is the load's until close_tables() has waited for it).
 void load_work_table(const std::string& source, bool behind);
+
+// Opens MRT.DBF for reading from start to end, following a load still
+// running, on its first record (the zip pass and the record loop read it so).
+Table* open_work_table();
 
 // Opens the record loop's tables: MRT.DBF for reading (following a load
 // still running) with G.WORKREADER on its first record, MRTDBF.DBF when an

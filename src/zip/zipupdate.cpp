@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
@@ -89,15 +90,13 @@ ZipCounts zip_pass() {
     PROC_SCOPE("ZIPUPDATE");
     Pass p;
     zipseen_init(p.seen);
-    p.work = tbl_open_read("MRT.DBF");
-    tbl_stream_reads(p.work);  // read from start to end
+    p.work = open_work_table();  // following the load while it runs
     p.zips = zipdb_open(true);
     p.last_commit = Clock::now();
     p.c.CURRZCTR = zipdb_count(p.zips);
     p.c.ZTOVERIFY = tbl_count(p.work);
     p.c.ENTRY2PROC = p.c.ZTOVERIFY;
     p.c.NEWZCTR = p.c.CURRZCTR;
-    tbl_top(p.work);
     p.lines = tbl_reader(p.work);
     draw_zip_box(p.c);
 

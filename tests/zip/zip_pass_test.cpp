@@ -1,9 +1,14 @@
 // The zip update pass over a loaded work table, headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "core/run_tables.h"
 #include "core/state.h"
+#include "engine/createit.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
@@ -101,6 +106,42 @@ TEST_F(ZipPass, ShortIndexIsRebuiltAndNoPairIsAddedTwice) {
     EXPECT_EQ(c.CURRZCTR, 9);
     EXPECT_EQ(c.ZIPADD, 0);
     EXPECT_EQ(zip_records(), nine);
+}
+
+// In a run the pass reads the work table while the load still fills it:
+// it passes every line and learns the same pairs, in the same order, as a
+// pass over the table loaded beforehand.
+TEST_F(ZipPass, PassFollowingTheLoadLearnsWhatAPassAfterItLearns) {
+    {
+        std::ofstream ged("BIG.GED", std::ios::binary);
+        ged << "0 HEAD\r\n";
+        for (int p = 0; p < 40000; ++p) {
+            ged << "0 @I" << p << "@ INDI\r\n1 NOTE Zip Code: " << 10000 + p % 3000 << "\r\n";
+            for (int l = 0; l < 1 + p % 3; ++l)
+                ged << "2 CONT TOWN " << (p * 7 + l) % 500 << "\r\n";
+        }
+        ged << "0 TRLR\r\n";
+    }
+    auto pass_with_load = [](bool behind) {
+        delete_file("MRTZIP.DBF");
+        delete_file("MRTZIP.NTX");
+        begin_work_load("BIG.GED", behind);
+        CREATEIT();
+        close_tables();
+        load_work_table("BIG.GED", behind);
+        ZipCounts c = zip_pass();
+        close_tables();
+        return c;
+    };
+    const ZipCounts after = pass_with_load(false);
+    const std::vector<Pair> learned = zip_records();
+    const ZipCounts beside = pass_with_load(true);
+    EXPECT_EQ(zip_records(), learned);
+    EXPECT_EQ(beside.ZTOVERIFY, after.ZTOVERIFY);
+    EXPECT_EQ(beside.ENTRYPROC, after.ZTOVERIFY);
+    EXPECT_EQ(beside.ENTRY2PROC, 0);
+    EXPECT_EQ(beside.ZIPADD, after.ZIPADD);
+    EXPECT_GT(after.ZIPADD, 1000);
 }
 
 TEST_F(ZipPass, CaseAndBlankDifferencesAreNewPairs) {
