@@ -10,8 +10,10 @@
 #include "core/state.h"
 #include "engine/runwatch.h"
 #include "engine/workcursor.h"
+#include "options/tablecheck.h"
 #include "platform/colour.h"
 #include "platform/cp437.h"
+#include "platform/csv.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -44,14 +46,28 @@ std::string with_commas(long n) {
     return out;
 }
 
+// The time since the start as minutes:seconds.
+std::string elapsed(Clock::time_point now) {
+    long secs = std::chrono::duration_cast<std::chrono::seconds>(now - g_tally.start).count();
+    std::string sec = std::to_string(secs % 60);
+    return std::to_string(secs / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec;
+}
+
 void draw_progress(Clock::time_point now) {
     g_tally.shown = now;
     long share = G.TOTLINES > 0 ? work_recno() * 100 / G.TOTLINES : 0;
     if (share > 100) share = 100;
-    long secs = std::chrono::duration_cast<std::chrono::seconds>(now - g_tally.start).count();
-    std::string sec = std::to_string(secs % 60);
     progress_show(std::to_string(share) + "%  " + with_commas(g_tally.read) + " persons  " +
-                  std::to_string(secs / 60) + ":" + (sec.size() < 2 ? "0" : "") + sec);
+                  elapsed(now));
+}
+
+void on_zip_lines(long passed, long lines) {
+    if (!g_tally.progress) return;
+    Clock::time_point now = Clock::now();
+    if (now - g_tally.shown < REDRAW) return;
+    g_tally.shown = now;
+    long share = lines > 0 ? passed * 100 / lines : 0;
+    progress_show("zips " + std::to_string(share) + "%  " + elapsed(now));
 }
 
 void on_person() {
@@ -95,6 +111,16 @@ std::string names_refused(const RunChoices& r) {
             return std::string(option) + " '" + *name + "' is a file of the program's own";
         if (r.existing == Existing::Refuse && file_exists(*name))
             return "'" + *name + "' exists: give --add to add to it or --replace to overwrite it";
+    }
+    // "Add to it" only into a file that takes the run's records, as the
+    // options dialog checks it.
+    if (r.existing == Existing::Add) {
+        AddProblem problem;
+        if (!r.dbf_name.empty() && file_exists(r.dbf_name))
+            problem = table_output_problem(r.dbf_name);
+        if (problem.what.empty() && csv_file_name(r.text_name) && file_exists(r.text_name))
+            problem = csv_output_problem(r.text_name);
+        if (!problem.what.empty()) return problem.what + " " + problem.so;
     }
     // Letter case aside: an existing file is found whatever its case.
     if (!r.text_name.empty() && upper(r.text_name) == upper(r.dbf_name))
@@ -158,7 +184,7 @@ int batch_run(const RunChoices& r) {
     g_tally.shown = g_tally.start - REDRAW;  // the first line soon after the start
     g_tally.progress = !r.quiet && stderr_is_terminal();
     bool listing_out = r.printtype == PRINT_SCREEN && r.text_name.empty() && r.dbf_name.empty();
-    watch_run({on_person, listing_out ? on_listed : nullptr});
+    watch_run({on_person, listing_out ? on_listed : nullptr, on_zip_lines});
 
     try {
         run_unattended();

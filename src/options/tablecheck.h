@@ -12,3 +12,13 @@ bool table_takes_output(const std::string& name);
 // output table, so that its rows can follow. Otherwise a box says so and
 // waits for a key, and the result is false.
 bool csv_takes_output(const std::string& name);
+
+// What keeps the run's records out of the existing table or CSV file
+// `name`: the two lines of the box above, both empty when the file takes
+// them.
+struct AddProblem {
+    std::string what;
+    std::string so;
+};
+AddProblem table_output_problem(const std::string& name);
+AddProblem csv_output_problem(const std::string& name);

@@ -5,6 +5,7 @@
 
 #include "core/run_tables.h"
 #include "core/state.h"
+#include "engine/runwatch.h"
 #include "platform/cells.h"
 #include "platform/colour.h"
 #include "platform/failure.h"
@@ -51,6 +52,7 @@ void look_at_screen_and_keys(Pass& p, long& next_look) {
     if (p.c.ENTRYPROC < next_look) return;
     next_look = p.c.ENTRYPROC + ZIP_LOOK_EVERY;
     draw_line_counts(p.c);
+    if (run_watch().zip_lines) run_watch().zip_lines(p.c.ENTRYPROC, p.c.ZTOVERIFY);
     flush_soon();
     if (key_waiting()) read_key_nowait();
     if (p.uncommitted > 0 &&

@@ -96,6 +96,27 @@ TEST(BatchE2E, AnExistingFileNeedsAddOrReplace) {
     }
     EXPECT_FALSE(fs::exists(dir / "MRTZIP.DBF"));
 
+    // "Add to it" only into a table that takes the run's records.
+    r = run_program(dir.path, {"--run", "THREE.GED", "--dbf", "OLD.DBF", "--add"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "mrtprint: OLD.DBF is not a .DBF table. Nothing can be added to it.\n");
+    r = run_program(dir.path, {"--run", "THREE.GED", "--zips", "--quiet"});
+    ASSERT_EQ(r.status, 0);
+    fs::copy_file(dir / "MRTZIP.DBF", dir / "Z.DBF");  // a table of other fields
+    std::string zips = slurp_file(dir / "Z.DBF");
+    r = run_program(dir.path, {"--run", "THREE.GED", "--dbf", "Z.DBF", "--add"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "mrtprint: Z.DBF has none of the fields of this output. Nothing would be "
+                     "added to it.\n");
+    { std::ofstream(dir / "OLD.CSV") << "a,b\r\n"; }
+    r = run_program(dir.path, {"--run", "THREE.GED", "--text", "OLD.CSV", "--add"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "mrtprint: OLD.CSV has no CSV header of this output. Nothing can be added to it.\n");
+    EXPECT_EQ(slurp_file(dir / "OLD.CSV"), "a,b\r\n");
+    EXPECT_EQ(slurp_file(dir / "OLD.DBF"), "not touched");
+    EXPECT_EQ(slurp_file(dir / "Z.DBF"), zips);
+
     r = run_program(dir.path, {"--run", "THREE.GED", "--text", "new.asc"});
     ASSERT_EQ(r.status, 0);
     std::string once = slurp_file(dir / "new.asc");

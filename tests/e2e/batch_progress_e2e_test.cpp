@@ -113,3 +113,24 @@ TEST(BatchProgressE2E, AListingReaderThatGoesAwayEndsTheRunCleanly) {
     std::sort(made.begin(), made.end());
     EXPECT_EQ(made, (std::vector<std::string>{"err.txt", "st.txt"}));
 }
+
+TEST(BatchProgressE2E, TheZipPassShowsItsShare) {
+    int status = 0;
+    run_capture("command -v script >/dev/null 2>&1", &status);
+    if (status != 0) GTEST_SKIP() << "script(1) is not installed";
+    ScratchDir dir;
+    gen::write_death_index((dir / "BIG.GED").string(), 20000, 1);
+    // script(1) gives the program a terminal and keeps all it wrote there.
+    run_capture("cd " + shell_quote(dir.path.string()) + " && script -qec " +
+                    shell_quote(shell_quote(MRT_BINARY) + " --run BIG.GED --zips --text OUT.ASC") +
+                    " typescript >/dev/null 2>&1",
+                &status);
+    EXPECT_EQ(status, 0);
+    std::string shown = slurp_file(dir / "typescript");
+    EXPECT_NE(shown.find("\rzips 0%  0:00"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\rmrtprint: 20,000 persons read, 20,000 written; files made: OUT.ASC"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos);  // blanks and CRs only
+    EXPECT_EQ(slurp_file(dir / "OUT.ASC").find('\x1b'), std::string::npos);
+}
