@@ -42,14 +42,7 @@
 #include <string_view>
 #include <vector>
 
-// One field of a table's structure. Types: 'C' character (the program's only
-// kind), other letters as foreign tables hold them ('N', 'D', 'L', ...).
-struct FieldDef {
-    std::string name;  // upper case, at most 10 characters
-    char type = 'C';
-    int width = 0;
-    int decimals = 0;
-};
+#include "platform/field_def.h"
 
 struct Table;  // opaque; one per open table
 

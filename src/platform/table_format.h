@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/table.h"
+#include "platform/field_def.h"
 
 struct TableHeader {
     uint8_t version = 3;

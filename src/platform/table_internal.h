@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/blockbuf.h"
-#include "platform/table.h"
 #include "platform/table_format.h"
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together

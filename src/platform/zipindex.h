@@ -30,8 +30,6 @@
 struct Table;
 struct ZipDb;  // opaque; one per open zip database
 
-constexpr int ZIP_KEY_LEN = 55;  // ZIPMRT (5) + ZIPDESC (50)
-
 // Builds (replaces) the index file `ntx_path` over all records of the table
 // file `dbf_path`.
 void zipdb_build_index(const std::string& dbf_path = "MRTZIP.DBF",

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/zipindex.h"
+constexpr int ZIP_KEY_LEN = 55;  // ZIPMRT (5) + ZIPDESC (50)
 
 struct ZipEntry {
     char key[ZIP_KEY_LEN];

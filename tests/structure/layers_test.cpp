@@ -183,11 +183,6 @@ const std::set<std::string> KNOWN_CIRCLES = {
     // and the keyboard report their own failures through it.
     "platform/failure.cpp, platform/failure.h, platform/keys.cpp, platform/keys.h, "
     "platform/terminal.cpp, platform/terminal.h",
-    // The table module's own pieces: the header layout, the inside of an
-    // open table build on the public declarations.
-    "platform/table.cpp, platform/table.h, platform/table_format.h, platform/table_internal.h",
-    // The zip index file's layout uses the index's key length.
-    "platform/zipindex.cpp, platform/zipindex.h, platform/zipindex_file.h",
 };
 
 std::vector<std::string> unknown(std::vector<std::string> circles) {
@@ -280,5 +275,11 @@ TEST(Layers, SourceTreeKeepsTheLayers) {
     const Tree tree = read_tree(fs::path(MRT_SOURCE_DIR) / "src");
     ASSERT_TRUE(tree.count("core/state.h")) << "src/ not found under " << MRT_SOURCE_DIR;
     EXPECT_EQ(joined(layer_faults(tree)), "");
-    EXPECT_EQ(joined(unknown(include_circles(tree))), "");
+    const std::vector<std::string> circles = include_circles(tree);
+    EXPECT_EQ(joined(unknown(circles)), "");
+    // The list of circles left on purpose stays true: one that was broken
+    // comes off it.
+    for (const std::string& known : KNOWN_CIRCLES)
+        EXPECT_NE(std::find(circles.begin(), circles.end(), known), circles.end())
+            << "no longer a circle, take it off the list: " << known;
 }
