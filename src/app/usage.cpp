@@ -53,7 +53,7 @@ Environment:
   MRT_PRINTER            printer target: a file or device path (appended
                          to), "|command", or a NAME.pdf; default /dev/lp0
   PAPERSIZE              paper of PDF printouts
-  LIST, PAGER            viewer of F10 (a LIST program, then $PAGER, less, more)
+  LIST, PAGER            viewer of F10: LIST on the PATH, $PAGER, less, more
   ESCDELAY               milliseconds a lone Esc waits (default 25)
   NO_COLOR               treat the display as monochrome
 

@@ -26,6 +26,9 @@ TEST(CommandLineE2E, HelpAndVersionOnStandardOutput) {
               "PAPERSIZE",       "LIST, PAGER",       "ESCDELAY",    "NO_COLOR",
               "Exit status",     "3 a file, table or"})
             EXPECT_NE(r.out.find(part), std::string::npos) << part;
+        // Every line fits an 80-column terminal.
+        for (size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1)
+            EXPECT_LT(end - at, 80u) << r.out.substr(at, end - at);
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));  // nothing made
 }
