@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/pdfprint.h"
 #include "platform/printer_command.h"
+#include "platform/printer_path.h"
 #include "platform/worker.h"
 
 namespace {
@@ -25,7 +26,9 @@ struct Device {
     PrintCommand command;   // the running command, for a command target
     PdfJob* pdf = nullptr;  // the PDF being rendered, for a PDF target
     TargetKind kind = TargetKind::Path;
-    bool regular = false;  // a plain file: its writes can go on behind the program
+    bool regular = false;   // a plain file: its writes can go on behind the program
+    bool ending = false;    // the printout's last writes and its close
+    PathPrintout printout;  // for a file or device, to deliver it again
 };
 
 constexpr size_t BUFFER_SIZE = 64 * 1024;
@@ -46,23 +49,6 @@ TargetKind kind_of(const std::string& target) {
     return pdf_target(target) ? TargetKind::Pdf : TargetKind::Path;
 }
 
-bool is_device_path(const std::string& path) { return path.rfind("/dev/", 0) == 0; }
-
-// Opens a path for appending without blocking in the open itself (a FIFO
-// without a reader, a device that is off line), then makes writes blocking.
-// Returns -1 with errno set when it cannot be opened. `only_new`: fails
-// unless it creates the file (so the ready test knows what it made).
-int open_path(const std::string& path, bool only_new = false) {
-    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    if (!is_device_path(path)) flags |= O_CREAT;  // never make plain files in /dev
-    if (only_new) flags |= O_EXCL;
-    int fd = ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return -1;
-    int fl = fcntl(fd, F_GETFL);
-    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-    return fd;
-}
-
 // The ready test of a path: it is opened as printing opens it, so that
 // whatever would stop the printout at its start (a name too long, a missing
 // folder, no permission, a FIFO nobody reads, a device that is off line)
@@ -71,9 +57,9 @@ bool path_ready(const std::string& path) {
     struct stat st {};
     const bool existed = stat(path.c_str(), &st) == 0;
     if (existed && S_ISDIR(st.st_mode)) return false;
-    int fd = open_path(path, !existed);
+    int fd = open_printer_path(path, !existed);
     const bool made = fd >= 0 && !existed;
-    if (fd < 0 && !existed && errno == EEXIST) fd = open_path(path);  // came meanwhile
+    if (fd < 0 && !existed && errno == EEXIST) fd = open_printer_path(path);  // came meanwhile
     if (fd < 0) return false;
     close(fd);
     if (made) unlink(path.c_str());
@@ -90,10 +76,11 @@ void device_open(Device& dev) {
     }
     if (dev.kind == TargetKind::Command) return command_begin(dev.command, target.substr(1));
     for (;;) {
-        dev.fd = open_path(target);
+        dev.fd = open_printer_path(target);
         if (dev.fd >= 0) {
             struct stat st {};
             dev.regular = fstat(dev.fd, &st) == 0 && S_ISREG(st.st_mode);
+            path_printout_begin(dev.printout, target, dev.fd);
             return;
         }
         fail_printer();
@@ -106,8 +93,8 @@ bool device_is_open(const Device& dev) {
 
 // Ends the printout on the device. `check`: a command's exit status and a
 // device's or file's close are checked (a failed command runs again; a close
-// that fails, as when the system could not write the file out, is reported
-// with Retry: Y goes on, as nothing more can go through a closed device).
+// that fails, as when the system could not write the file out, asks Retry,
+// and Y delivers the whole printout again: platform/printer_path.h).
 void device_close(Device& dev, bool check = true) {
     if (dev.pdf) {
         PdfJob* job = dev.pdf;
@@ -121,19 +108,26 @@ void device_close(Device& dev, bool check = true) {
         dev.fd = -1;
         dev.regular = false;
         if (::close(fd) != 0 && errno != EINTR && check)
-            fail_printer("Close error (" + std::to_string(errno) + ")");
+            path_printout_again(dev.printout, "Close error (" + std::to_string(errno) + ")",
+                                nullptr, 0);
+    }
+    if (check) {
+        path_printout_end(dev.printout);
+        dev.ending = false;
     }
 }
 
 // Writes all bytes to the device; on failure asks Retry, reopens and goes on
 // with the bytes not yet written. A write to a pipe or FIFO whose reader is
 // gone fails with EPIPE (write_no_sigpipe) and goes to the error routine
-// instead of ending the program by SIGPIPE.
+// instead of ending the program by SIGPIPE. A last write of the printout
+// that fails delivers the whole printout again on Retry.
 void device_write(Device& dev, const char* data, size_t size) {
     if (dev.pdf) {
         pdf_feed(dev.pdf, data, size);
         return;
     }
+    path_printout_keep(dev.printout, data, size);
     while (size > 0) {
         if (!device_is_open(dev)) device_open(dev);
         if (command_running(dev.command)) return command_write(dev.command, data, size);
@@ -144,7 +138,11 @@ void device_write(Device& dev, const char* data, size_t size) {
             continue;
         }
         if (written < 0 && errno == EINTR) continue;
+        const int err = written < 0 ? errno : EIO;
         device_close(dev, false);
+        if (dev.ending && dev.kind == TargetKind::Path)
+            return path_printout_again(dev.printout, "Write error (" + std::to_string(err) + ")",
+                                       data, size);
         fail_printer();
     }
 }
@@ -270,6 +268,7 @@ void printer_on() {
 
 void printer_off() {
     if (!g_printer_on) return;
+    g_device.ending = true;
     printer_flush();
     finish_behind();
     device_close(g_device);
@@ -314,6 +313,7 @@ void form_feed_step() {
     }
     // Printer output is off: the page is still ejected on the printer.
     Device once;
+    once.ending = true;
     device_open(once);
     device_write(once, step.data(), step.size());
     device_close(once);

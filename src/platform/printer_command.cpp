@@ -10,25 +10,11 @@
 #include <cstdlib>
 
 #include "platform/failure.h"
+#include "platform/print_spool.h"
 
 namespace {
-constexpr size_t REPLAY_CHUNK = 64 * 1024;
 constexpr size_t ERROR_READ = 512;  // of the command's standard error
 constexpr size_t ERROR_WIDTH = 80;  // one screen row
-
-// A file in the current folder that is gone from the folder once open.
-int hidden_file(const char* what) {
-    for (;;) {
-        char name[] = ".MRTPRINT.XXXXXX";
-        int fd = ::mkostemp(name, O_CLOEXEC);
-        if (fd >= 0) {
-            ::unlink(name);
-            return fd;
-        }
-        if (errno == EINTR) continue;
-        fail_open(what, errno);  // returns when the user wants a retry
-    }
-}
 
 // Starts the command with its standard input on a pipe, its output thrown
 // away and its standard error into pc.err. False when it cannot be started.
@@ -96,17 +82,8 @@ bool send(PrintCommand& pc, const char* data, size_t size) {
 
 // Sends the whole spool to a new run of the command.
 bool replay(PrintCommand& pc) {
-    static char buf[REPLAY_CHUNK];  // the program's own thread only
-    for (int64_t at = 0; at < pc.spooled;) {
-        size_t want = size_t(std::min<int64_t>(int64_t(REPLAY_CHUNK), pc.spooled - at));
-        ssize_t n = ::pread(pc.spool, buf, want, at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            fail_fatal("Read error print spool (" + std::to_string(n < 0 ? errno : 0) + ")");
-        if (!send(pc, buf, size_t(n))) return false;
-        at += n;
-    }
-    return true;
+    return spool_send(pc.spool, pc.spooled,
+                      [&pc](const char* data, size_t size) { return send(pc, data, size); });
 }
 
 // Why a command that did not take its bytes failed: it ended badly, or it
@@ -161,21 +138,15 @@ std::string first_error_line(const std::string& text, size_t width) {
 void command_begin(PrintCommand& pc, const std::string& command) {
     command_drop(pc);  // what a printout that ended the program left
     pc.command = command;
-    pc.spool = hidden_file("print spool");
-    pc.err = hidden_file("print spool");
+    pc.spool = spool_open("print spool");
+    pc.err = spool_open("print spool");
     while (!start(pc)) fail_printer();
 }
 
 bool command_running(const PrintCommand& pc) { return pc.pid > 0 && pc.in >= 0; }
 
 void command_write(PrintCommand& pc, const char* data, size_t size) {
-    for (size_t done = 0; done < size;) {
-        ssize_t n = ::pwrite(pc.spool, data + done, size - done, pc.spooled + int64_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            fail_fatal("Write error print spool (" + std::to_string(n < 0 ? errno : ENOSPC) + ")");
-        done += size_t(n);
-    }
+    spool_put(pc.spool, pc.spooled, data, size);
     pc.spooled += int64_t(size);
     // The spool holds these bytes: a command run again gets them with the rest.
     if (!send(pc, data, size)) run_again(pc, failure_of_write(pc));

@@ -5,6 +5,9 @@
 // clang-format off
 #include <gtest/gtest.h>
 // clang-format on
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/cells.h"
 #include "platform/headless.h"
@@ -40,6 +44,30 @@ protected:
     }
     void target(const std::string& value) { setenv("MRT_PRINTER", value.c_str(), 1); }
     static std::string slurp(const fs::path& p) { return support::read_bytes(p); }
+
+    // One printout, the Retry question answered with `answer`: true when the
+    // program ended (N), the question and `said` on rows 0 and 1 checked.
+    bool print_answering(char answer, const std::string& printout, const std::string& said) {
+        screen_copy_off();
+        script_keys({answer});
+        bool ended = false;
+        try {
+            printer_on();
+            printer_send(printout);
+            printer_off();
+        } catch (const ProgramEnded&) {
+            ended = true;
+            EXPECT_EQ(row_bytes(0).substr(65, 12), "Retry? (Y/N)");
+            EXPECT_NE(row_bytes(0).find(", Print error, printer not ready"), std::string::npos)
+                << row_bytes(0);
+            EXPECT_EQ(row_bytes(1).substr(0, said.size()), said);
+            target("/dev/null");  // the program would have ended here
+            printer_off();
+        }
+        screen_copy_on();
+        EXPECT_EQ(script_left(), 0u) << "no question asked";
+        return ended;
+    }
 };
 
 TEST_F(PrinterTest, TargetDefaultsToTheParallelPort) {
@@ -209,26 +237,9 @@ TEST_F(PrinterTest, FailedCommandAsksRetryAndYRunsThePrintoutAgain) {
             // The first run fails; a later one takes the bytes.
             target("|if [ -e '" + tried.string() + "' ]; then cat >>'" + out.string() +
                    "'; else touch '" + tried.string() + "'; " + c.failing + "; fi");
-            screen_copy_off();
-            script_keys({answer});
-            bool ended = false;
-            try {
-                printer_on();
-                printer_send(printout);
-                printer_off();
-            } catch (const ProgramEnded&) {
-                ended = true;
-            }
-            screen_copy_on();
-            EXPECT_EQ(script_left(), 0u) << "no question asked";
+            const bool ended = print_answering(answer, printout, c.said);
             if (answer == 'n') {
                 EXPECT_TRUE(ended);
-                EXPECT_EQ(row_bytes(0).substr(65, 12), "Retry? (Y/N)");
-                EXPECT_NE(row_bytes(0).find(", Print error, printer not ready"), std::string::npos)
-                    << row_bytes(0);
-                EXPECT_EQ(row_bytes(1).substr(0, strlen(c.said)), c.said);
-                target("/dev/null");  // the program would have ended here
-                printer_off();
             } else {
                 EXPECT_FALSE(ended);
                 EXPECT_EQ(slurp(out), printout);
@@ -282,6 +293,113 @@ TEST_F(PrinterTest, ScreenCopyWritesAtTheCursor) {
     report_line("LAST");
     EXPECT_EQ(row_bytes(23).substr(0, 6), "ABOVE ");
     EXPECT_EQ(row_bytes(24).substr(0, 6), "  LAST");
+}
+
+// A printout whose stream of numbers shows any byte lost, doubled or moved.
+std::string numbered(size_t bytes, const std::string& tag) {
+    std::string text;
+    for (size_t i = 0; text.size() < bytes; ++i) text += tag + std::to_string(i) + ";";
+    return text;
+}
+
+// Reads a pipe until `want` bytes came (0: until its end), then closes it.
+std::string drain(int fd, size_t want) {
+    std::string got;
+    char buf[4096];
+    while (want == 0 || got.size() < want) {
+        size_t ask = want == 0 ? sizeof buf : std::min(sizeof buf, want - got.size());
+        ssize_t n = ::read(fd, buf, ask);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return got;
+}
+
+// A device whose reader goes away before the printout's last write: the
+// write fails (the pipe is broken), Retry is asked with the error on row 1,
+// and Y delivers the whole printout, from its first byte, to the device
+// opened again, where a new reader now waits. The device is /dev/fd/N: the
+// test can put a new pipe behind the same name.
+TEST_F(PrinterTest, DeviceWhoseLastWriteFailsGetsTheWholePrintoutAgain) {
+    const std::string early = numbered(300000, "a"), last = numbered(20000, "b");
+    for (char answer : {'n', 'y'}) {
+        SCOPED_TRACE(answer);
+        headless_reset();
+        int first[2], second[2];
+        ASSERT_EQ(pipe2(first, O_CLOEXEC), 0);
+        ASSERT_EQ(pipe2(second, O_CLOEXEC), 0);
+        const int node = first[1];
+        target("/dev/fd/" + std::to_string(node));
+        screen_copy_off();
+        std::string first_got, second_got;
+        std::thread first_reader([&] { first_got = drain(first[0], early.size()); });
+        printer_on();
+        printer_send(early);  // goes out while the printout runs
+        printer_flush();
+        first_reader.join();  // and the reader has gone
+        ASSERT_EQ(dup2(second[1], node), node);
+        ::close(second[1]);
+        std::thread second_reader([&] { second_got = drain(second[0], 0); });
+        script_keys({answer});
+        bool ended = false;
+        try {
+            printer_send(last);
+            printer_off();
+        } catch (const ProgramEnded&) {
+            ended = true;
+            EXPECT_EQ(row_bytes(0).substr(65, 12), "Retry? (Y/N)");
+            EXPECT_EQ(row_bytes(1).substr(0, 16), "Write error (32)");  // EPIPE
+            target("/dev/null");  // the program would have ended here
+            printer_off();
+        }
+        ::close(node);
+        second_reader.join();
+        screen_copy_on();
+        EXPECT_EQ(script_left(), 0u) << "no question asked";
+        EXPECT_TRUE(first_got == early) << first_got.size() << " bytes";
+        EXPECT_EQ(ended, answer == 'n');
+        EXPECT_TRUE(second_got == (answer == 'y' ? early + last : ""))
+            << second_got.size() << " bytes, from " << second_got.substr(0, 20);
+    }
+}
+
+// The file-size limit, lifted again as soon as a write of the program's own
+// thread meets it (the way a full disk gets room): the writes behind the
+// program and the next one fail, later ones go through.
+rlimit g_no_limit{};
+extern "C" void lift_file_limit(int) { setrlimit(RLIMIT_FSIZE, &g_no_limit); }
+
+// A plain file printer whose last write fails (the file may grow no more):
+// Retry with the error on row 1; Y writes the whole printout again, and the
+// file holds what it held before and the printout, once.
+TEST_F(PrinterTest, PlainFileWhoseLastWriteFailsGetsTheWholePrintoutOnce) {
+    const std::string before = "EARLIER\r\n", printout = numbered(50000, "p");
+    fs::path file = dir / "limit.prn";
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &g_no_limit), 0);
+    struct sigaction lift {
+    }, old{};
+    lift.sa_handler = lift_file_limit;
+    sigemptyset(&lift.sa_mask);
+    ASSERT_EQ(sigaction(SIGXFSZ, &lift, &old), 0);
+    for (char answer : {'n', 'y'}) {
+        SCOPED_TRACE(answer);
+        headless_reset();
+        support::write_bytes(file, before);
+        target(file.string());
+        rlimit limit = g_no_limit;
+        limit.rlim_cur = before.size() + 20000;  // the printout stops within its bytes
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const bool ended = print_answering(answer, printout, "Write error (27)");  // EFBIG
+        setrlimit(RLIMIT_FSIZE, &g_no_limit);
+        EXPECT_EQ(ended, answer == 'n');
+        if (answer == 'y') {
+            const std::string got = slurp(file);
+            EXPECT_TRUE(got == before + printout) << got.size() << " bytes";
+        }
+    }
+    sigaction(SIGXFSZ, &old, nullptr);
 }
 
 // A long printout into a plain file: the bytes arrive whole and in order,
