@@ -15,8 +15,9 @@
 // printer.cpp by one more target kind without touching the callers.
 //
 // Writes are buffered; a failing open or write goes to fail_printer, and the
-// operation is tried again when the user answers Retry. So does a device or
-// file that fails when it is closed.
+// operation is tried again when the user answers Retry. A device or file
+// whose last write or close fails is asked Retry too, and Y delivers the
+// whole printout again (platform/printer_path.h).
 #pragma once
 #include <string>
 #include <string_view>
