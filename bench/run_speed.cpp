@@ -1,27 +1,43 @@
-// Speed and memory of the whole processing run, on generated death-index
-// files of 10,000, 100,000 and 1,000,000 persons (about 20 lines each).
+// Speed, memory and disk space of the whole processing run, on generated
+// death-index files of 10,000, 100,000 and 1,000,000 persons (about 20 lines
+// each), and with --big also 10,000,000.
 //
-// For each file it times a plain copy (dd bs=64K) and then, each in a child
-// process of its own so that its peak memory is its own, the real run on the
-// headless screen:
-//   path 1  "Continuous" screen listing, fixed-width ASCII file and .DBF file;
-//   path 5  single-line layout with localities at 132 columns into a printer
-//           file, with the same two files.
-// It prints the run's time (load, extraction and both output files, as the
-// child times MRT4) and the whole child process's time, persons per second
-// through the run, the child's peak resident memory, and the child's time as
-// a multiple of the copy's (both whole processes). Each pair (copy, run) is timed
-// ROUNDS times, one after the other, and the median of each is shown, so
-// that a moment of other load on the machine does not decide the figures.
+// For each file and path it times, one after the other and each as a process
+// of its own:
+//   dd     a plain copy of the source (dd bs=64K, started through the shell);
+//   floor  bench_floor_loop: the work tables made, the source's lines imported
+//          into the work table and read back, as every run does at the least;
+//   run    the real run on the headless screen, in a child process so that
+//          its peak memory is its own:
+//            path 1  "Continuous" screen listing, fixed-width ASCII file and
+//                    .DBF file;
+//            path 5  single-line layout with localities at 132 columns into a
+//                    printer file, with the same two files.
+// Each run is also made as a batch run, build/mrtprint --run with the same
+// choices, as a whole process beside the child ("1 bat", "5 bat"), held to
+// at most 1.10 times the child's time.
+// Each set is timed ROUNDS times and the medians are shown, so that a
+// moment of other load on the machine does not decide the figures. "run s"
+// is the run itself (load, extraction and both output files, as the child
+// times MRT4); "x dd" is the whole child process against the whole dd
+// process; "x floor" is the run against the floor, both timed inside their
+// processes from the creation of the tables. "peak MB" is the child's peak
+// resident memory, "disk MB" the most space its work folder took up (the
+// source not counted), sampled every few milliseconds.
 //
-// Targets: at least 300,000 persons per second, under 64 MB peak for the
-// 1,000,000-person file, and within 12 times the copy.
+// Targets: path 1 at least 1,000,000 and path 5 at least 800,000 persons per
+// second at 100,000 persons and more; under 64 MB peak at every size; at
+// 10,000,000 persons the time per person within 1.2 times that at 1,000,000.
 //
-// Usage: bench_run_speed [DIR [PERSONS...]]
-//   DIR      scratch folder (default /tmp); about 2.5 GB for the largest file
+// Usage: bench_run_speed [--big] [DIR [PERSONS...]]
+//   --big    adds the 10,000,000-person file (about 4 GB, and some 25 GB
+//            more in DIR while it runs)
+//   DIR      scratch folder (default /tmp); about 2.5 GB for 1,000,000 persons
 //   PERSONS  file sizes to run (default 10000 100000 1000000)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,80 +111,117 @@ int one_run(int path, const std::string& source, long persons) {
     return 0;
 }
 
-struct Result {
-    double seconds = 0;      // the child process, from its start to its end
-    double run_seconds = 0;  // the run itself, as the child timed it
+// Space the files of `dir` take up on the disk (the blocks they hold).
+long long disk_bytes(const fs::path& dir) {
+    long long bytes = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) == 0)
+            bytes += static_cast<long long>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+struct Child {
+    double seconds = 0;  // the process, from its start to its end
     long peak_kb = 0;
+    long long disk_peak = 0;  // of its work folder
     bool ok = false;
 };
 
-Result spawn_run(const char* self, int path, const std::string& source, long persons,
+// Starts `argv` in `work` with its standard output into `out_file` there,
+// samples the folder's disk space until it ends.
+Child spawn_in(const std::vector<std::string>& args, const fs::path& work, const char* out_file) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (work / out_file).string();
+    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Child c;
+    auto t0 = Clock::now();
+    pid_t pid;
+    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return c;
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+        c.disk_peak = std::max(c.disk_peak, disk_bytes(work));
+        usleep(2000);
+    }
+    c.seconds = seconds_since(t0);
+    c.peak_kb = usage.ru_maxrss;
+    c.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return c;
+}
+
+struct Result {
+    Child child;
+    double run_seconds = 0;    // the run itself, as the child timed it
+    double floor_seconds = 0;  // the floor loop, as it timed itself
+};
+
+Result spawn_run(const std::string& self, int path, const std::string& source, long persons,
                  const fs::path& work) {
     fs::remove_all(work);
     fs::create_directories(work);
-    std::string p = std::to_string(path), n = std::to_string(persons),
-                src = fs::absolute(source).string();
-    std::string dir = work.string();
-    std::vector<char*> argv = {const_cast<char*>(self),
-                               const_cast<char*>("--one"),
-                               p.data(),
-                               src.data(),
-                               n.data(),
-                               dir.data(),
-                               nullptr};
-    auto t0 = Clock::now();
-    pid_t pid;
     Result r;
-    if (posix_spawn(&pid, self, nullptr, nullptr, argv.data(), environ) != 0) return r;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.seconds = seconds_since(t0);
-    r.peak_kb = usage.ru_maxrss;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.child = spawn_in({self, "--one", std::to_string(path), fs::absolute(source).string(),
+                        std::to_string(persons), work.string()},
+                       work, "RUN.OUT");
     if (FILE* f = std::fopen((work / RUN_TIME_FILE).c_str(), "r")) {
-        r.ok = std::fscanf(f, "%lf", &r.run_seconds) == 1 && r.ok;
+        r.child.ok = std::fscanf(f, "%lf", &r.run_seconds) == 1 && r.child.ok;
         std::fclose(f);
     } else {
-        r.ok = false;
+        r.child.ok = false;
     }
     fs::remove_all(work);
     return r;
 }
 
-// The same run made by the program itself as a batch run (build/mrtprint
-// beside this benchmark), timed as a whole process like the child above.
-Result spawn_batch(const std::string& program, int path, const std::string& source, long persons,
-                   const fs::path& work) {
+// The floor loop over the same source; false when it did not read every person.
+bool spawn_floor(const std::string& floor, const std::string& source, long persons,
+                 const fs::path& work, double& seconds) {
     fs::remove_all(work);
     fs::create_directories(work);
-    std::string src = fs::absolute(source).string();
-    std::vector<std::string> args = {program,   "--run", src,       "--text",
-                                     "OUT.ASC", "--dbf", "OUT.DBF", "--quiet"};
+    Child c = spawn_in({floor, fs::absolute(source).string(), work.string()}, work, "FLOOR.OUT");
+    long records = 0;
+    bool ok = false;
+    if (FILE* f = std::fopen((work / "FLOOR.OUT").c_str(), "r")) {
+        // HEAD, the persons and TRLR begin a record.
+        ok = std::fscanf(f, "%lf %ld", &seconds, &records) == 2 && records == persons + 2;
+        std::fclose(f);
+    }
+    fs::remove_all(work);
+    return c.ok && ok;
+}
+
+// The same run made by the program itself as a batch run (build/mrtprint
+// beside this benchmark), timed as a whole process like the child.
+Child spawn_batch(const std::string& program, int path, const std::string& source, long persons,
+                  const fs::path& work) {
+    fs::remove_all(work);
+    fs::create_directories(work);
+    std::vector<std::string> args = {program,   "--run",   fs::absolute(source).string(),
+                                     "--text",  "OUT.ASC", "--dbf",
+                                     "OUT.DBF", "--quiet"};
     if (path == 5)
         args.insert(args.end(), {"--layout", "single-localities", "--printer", "PRINTER.PRN"});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
-    auto t0 = Clock::now();
-    pid_t pid;
-    Result r;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return r;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.seconds = r.run_seconds = seconds_since(t0);
-    r.peak_kb = usage.ru_maxrss;
+    Child c = spawn_in(args, work, "BATCH.OUT");
     std::error_code ec;
     auto text = static_cast<long long>(fs::file_size(work / "OUT.ASC", ec));
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && text == persons * 132LL + 1;
+    c.ok = c.ok && text == persons * 132LL + 1;
     fs::remove_all(work);
-    return r;
+    return c;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 }  // namespace
@@ -179,74 +232,96 @@ int main(int argc, char** argv) {
         fs::current_path(argv[5]);
         return one_run(std::atoi(argv[2]), argv[3], std::atol(argv[4]));
     }
-    fs::path dir = argc > 1 ? argv[1] : "/tmp";
+    bool big = false;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--big") big = true;
+        else args.push_back(argv[i]);
+    }
+    fs::path dir = args.empty() ? "/tmp" : args[0];
     std::vector<long> sizes;
-    for (int i = 2; i < argc; ++i) sizes.push_back(std::atol(argv[i]));
+    for (size_t i = 1; i < args.size(); ++i) sizes.push_back(std::atol(args[i].c_str()));
     if (sizes.empty()) sizes = {10000, 100000, 1000000};
+    if (big) sizes.push_back(10000000);
     fs::path scratch = dir / ("mrt_run_bench_" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    std::string self = fs::canonical("/proc/self/exe").string();
-    std::string program = (fs::path(self).parent_path() / "mrtprint").string();
+    const std::string self = fs::canonical("/proc/self/exe").string();
+    const std::string floor = (fs::path(self).parent_path() / "bench_floor_loop").string();
+    const std::string program = (fs::path(self).parent_path() / "mrtprint").string();
 
     constexpr int ROUNDS = 3;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
     bool all_met = true;
-    std::printf("%9s %-6s %8s %8s %8s %12s %8s %7s\n", "persons", "path", "run s", "child s",
-                "dd s", "persons/s", "peak MB", "ratio");
+    double per_person_1m[6] = {};  // by path, at 1,000,000 persons
+    std::printf("%9s %-6s %8s %8s %8s %8s %12s %6s %7s %8s %8s\n", "persons", "path", "run s",
+                "child s", "dd s", "floor s", "persons/s", "x dd", "x floor", "peak MB", "disk MB");
     for (long persons : sizes) {
         std::string source = (scratch / "SRC.GED").string();
         gen::write_death_index(source, persons, 1);
         time_dd(source,
-                (scratch / "WARM.GED").string());  // source in the page cache for both sides
+                (scratch / "WARM.GED").string());  // source in the page cache for all three
         for (int path : {1, 5}) {
-            std::vector<double> dds, runs, children, batches;
+            std::vector<double> dds, floors, runs, children, batches;
             long peak_kb = 0, batch_peak_kb = 0;
+            long long disk_peak = 0;
             bool ok = true, batch_ok = true;
             for (int round = 0; round < ROUNDS; ++round) {
                 dds.push_back(time_dd(source, (scratch / "COPY.GED").string()));
-                Result r = spawn_run(self.c_str(), path, source, persons, scratch / "work");
+                double floor_s = 0;
+                ok = spawn_floor(floor, source, persons, scratch / "work", floor_s) && ok;
+                floors.push_back(floor_s);
+                Result r = spawn_run(self, path, source, persons, scratch / "work");
                 runs.push_back(r.run_seconds);
-                children.push_back(r.seconds);
-                peak_kb = std::max(peak_kb, r.peak_kb);
-                ok = ok && r.ok;
-                Result b = spawn_batch(program, path, source, persons, scratch / "work");
+                children.push_back(r.child.seconds);
+                peak_kb = std::max(peak_kb, r.child.peak_kb);
+                disk_peak = std::max(disk_peak, r.child.disk_peak);
+                ok = ok && r.child.ok;
+                Child b = spawn_batch(program, path, source, persons, scratch / "work");
                 batches.push_back(b.seconds);
                 batch_peak_kb = std::max(batch_peak_kb, b.peak_kb);
                 batch_ok = batch_ok && b.ok;
             }
-            double dd = median(dds), run = median(runs), child = median(children);
-            // The rate is that of the run; the ratio compares two whole
-            // processes, the run's child and dd, started alike.
-            double rate = double(persons) / run, ratio = child / dd,
-                   peak = double(peak_kb) / 1024.0;
-            bool met = ok && rate >= 300000 && ratio <= 12 && (persons < 1000000 || peak < 64);
+            const double dd = median(dds), floor_s = median(floors), run = median(runs),
+                         child = median(children);
+            const double n = double(persons), rate = n / run, peak = double(peak_kb) / 1024.0;
+            const double wanted = persons < 100000 ? 0 : path == 1 ? 1000000 : 800000;
+            bool met = ok && rate >= wanted && peak < 64;
+            std::string growth;
+            if (persons == 1000000) per_person_1m[path] = run / n;
+            if (persons > 1000000 && per_person_1m[path] > 0) {
+                const double times = run / n / per_person_1m[path];
+                char text[64];
+                std::snprintf(text, sizeof text, " %.2f x the time per person at 1,000,000", times);
+                growth = text;
+                met = met && times <= 1.2;
+            }
             all_met = all_met && met;
-            std::printf("%9ld %-6s %8.3f %8.3f %8.3f %12.0f %8.1f %7.2f %s\n", persons,
-                        path == 1 ? "1" : "5/132", run, child, dd, rate, peak, ratio,
+            std::printf("%9ld %-6s %8.3f %8.3f %8.3f %8.3f %12.0f %6.2f %7.2f %8.1f %8.0f%s %s\n",
+                        persons, path == 1 ? "1" : "5/132", run, child, dd, floor_s, rate,
+                        child / dd, run / floor_s, peak, double(disk_peak) / 1048576.0,
+                        growth.c_str(),
                         !ok   ? "FAILED"
                         : met ? ""
                               : "below target");
             // The batch run against the same run started as the dialogs
             // start it, both whole processes: no slower (10% for the noise
             // of a shared machine).
-            double batch = median(batches), versus = batch / child;
-            bool batch_met = batch_ok && versus <= 1.10;
+            const double batch = median(batches), versus = batch / child;
+            const bool batch_met = batch_ok && versus <= 1.10;
             all_met = all_met && batch_met;
-            std::printf("%9ld %-6s %8s %8.3f %8s %12.0f %8.1f %7.2f x the child above %s\n",
-                        persons, path == 1 ? "1 bat" : "5 bat", "", batch, "",
-                        double(persons) / batch, double(batch_peak_kb) / 1024.0, versus,
-                        !batch_ok   ? "FAILED"
-                        : batch_met ? ""
-                                    : "below target");
+            std::printf(
+                "%9ld %-6s %8s %8.3f %8s %8s %12.0f %6s %7s %8.1f %8s %.2f x the child above %s\n",
+                persons, path == 1 ? "1 bat" : "5 bat", "", batch, "", "", n / batch, "", "",
+                double(batch_peak_kb) / 1024.0, "", versus,
+                !batch_ok   ? "FAILED"
+                : batch_met ? ""
+                            : "below target");
             std::fflush(stdout);
         }
         fs::remove(source);
     }
     fs::remove_all(scratch);
-    std::printf("targets: >= 300000 persons/s, < 64 MB peak at 1,000,000 persons, <= 12 x dd, "
+    std::printf("targets: path 1 >= 1000000 and path 5 >= 800000 persons/s from 100,000 persons, "
+                "< 64 MB peak, 10,000,000 within 1.2 x the time per person at 1,000,000, "
                 "batch <= 1.10 x the child: %s\n",
                 all_met ? "met" : "NOT met");
     return all_met ? 0 : 1;
