@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             G.SS.size() != 11 || G.CNAME.size() < name_width || G.CNAME2.size() < name_width)
             std::abort();
     }
-    if (work_recno() != G.TOTLINES + 1) std::abort();  // every line was read
+    if (work_recno() != line_total() + 1) std::abort();  // every line was read
     close_tables();
     return 0;
 }

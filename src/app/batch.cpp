@@ -1,5 +1,6 @@
 #include "app/batch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -7,6 +8,7 @@
 
 #include "app/run.h"
 #include "core/constants.h"
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/runwatch.h"
 #include "engine/workcursor.h"
@@ -55,10 +57,13 @@ std::string elapsed(Clock::time_point now) {
 
 void draw_progress(Clock::time_point now) {
     g_tally.shown = now;
-    long share = G.TOTLINES > 0 ? work_recno() * 100 / G.TOTLINES : 0;
-    if (share > 100) share = 100;
-    progress_show(std::to_string(share) + "%  " + with_commas(g_tally.read) + " persons  " +
-                  elapsed(now));
+    // The share is left out while the lines are still being counted.
+    std::string share;
+    if (line_total_known()) {
+        long passed = G.TOTLINES > 0 ? work_recno() * 100 / G.TOTLINES : 0;
+        share = std::to_string(std::min(passed, 100L)) + "%  ";
+    }
+    progress_show(share + with_commas(g_tally.read) + " persons  " + elapsed(now));
 }
 
 void on_zip_lines(long passed, long lines) {

@@ -15,6 +15,7 @@ namespace {
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
 LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
+std::string g_counted;                   // the source counted
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -45,9 +46,37 @@ void load_work_table(const std::string& source, bool behind) {
     delete g_load_feed;
     g_load_feed = new TableFeed;
     g_load = lines_import_start(work, source, g_load_feed);
-    G.TOTLINES = g_counting ? lines_count_finish(g_counting) : -1;
-    g_counting = nullptr;
-    if (G.TOTLINES < 0) G.TOTLINES = lines_count(source);
+    g_counted = source;
+    G.TOTLINES = -1;  // the record loop starts while the count goes on
+    line_total_known();
+}
+
+bool line_total_known() {
+    if (G.TOTLINES >= 0) return true;
+    long lines = -1;
+    if (g_counting) {
+        if (!lines_count_poll(g_counting, lines)) return false;
+        g_counting = nullptr;
+    }
+    // A count that could not read the file is made again here, where the
+    // error routine can offer its Retry.
+    G.TOTLINES = lines >= 0 ? lines : lines_count(g_counted);
+    return true;
+}
+
+long line_total() {
+    if (G.TOTLINES < 0 && g_counting) {
+        long lines = lines_count_finish(g_counting);
+        g_counting = nullptr;
+        G.TOTLINES = lines >= 0 ? lines : lines_count(g_counted);
+    }
+    line_total_known();
+    return G.TOTLINES;
+}
+
+bool work_line_is_last(long r) {
+    if (line_total_known()) return r == G.TOTLINES;
+    return tbl_has_record(G.WORKTABLE, r) && !tbl_has_record(G.WORKTABLE, r + 1);
 }
 
 Table* open_work_table() {

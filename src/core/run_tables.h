@@ -17,16 +17,29 @@ struct Table;
 // on a helper thread meanwhile.
 void begin_work_load(const std::string& source, bool behind);
 
-// Loads the text file at `source` into MRT.DBF, one line per record, and sets
-// G.TOTLINES to the number of lines. Without `behind` the load is done when
-// this returns and the tables are closed again; with it the load runs on a
-// helper thread and the record loop follows the table while it grows (the
-// table is the load's until close_tables() has waited for it).
+// Loads the text file at `source` into MRT.DBF, one line per record. Without
+// `behind` the load is done when this returns, G.TOTLINES is the number of
+// lines and the tables are closed again; with it the load runs on a helper
+// thread and the record loop follows the table while it grows (the table is
+// the load's until close_tables() has waited for it), and the lines are still
+// being counted: G.TOTLINES is -1 until line_total_known() finds the count
+// ended.
 void load_work_table(const std::string& source, bool behind);
 
 // Opens MRT.DBF for reading from start to end, following a load still
 // running, on its first record (the zip pass and the record loop read it so).
 Table* open_work_table();
+
+// The number of the work table's lines, G.TOTLINES, once it is known:
+// line_total_known() takes the count's result when it has ended, without
+// waiting; line_total() waits for it.
+bool line_total_known();
+long line_total();
+
+// Whether line r of the work table is its last (r == G.TOTLINES). While the
+// count runs, the table is asked for a line after r instead, which waits for
+// the load only until it has written that line or has ended.
+bool work_line_is_last(long r);
 
 // Opens the record loop's tables: MRT.DBF for reading (following a load
 // still running) with G.WORKREADER on its first record, MRTDBF.DBF when an

@@ -62,7 +62,7 @@ struct SharedState {
     int LINECTR = 0;
     int NAMECTR = 0;
     long PROCREC = 0;
-    long TOTLINES = 0;
+    long TOTLINES = 0;  // lines of the work table; -1 while they are counted (core/run_tables.h)
     std::string CNAME;
     std::string CNAME2;
     std::string LNAME;

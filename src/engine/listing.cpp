@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/numtext.h"
 #include "engine/runwatch.h"
@@ -23,15 +24,26 @@ const char* const PAUSE_TEXT = "< 00%, 0000 shown - Nonstop - ESCape - others 2 
 const char* const RUNNING_TEXT = "<   %,      shown - Press ESCape to abort and return >";
 const char* const END_TEXT = "<   %,      shown - End of Listing - Any key returns >";
 
-// A status text on row 24 with the share of the work table passed and the
-// number of persons shown written into it.
-void status(const char* text) {
+long g_share_owed = 0;  // the place of a share left out of the status line, 0 when none
+
+// The share of the work table passed at line r, into the status line.
+void put_share(long r) {
     long share = 0;
     if (G.TOTLINES > 0)
-        share = std::lround(static_cast<double>(work_recno()) / static_cast<double>(G.TOTLINES) *
-                            100.0);
-    put_text(STATUS_ROW, 23, text);
+        share = std::lround(static_cast<double>(r) / static_cast<double>(G.TOTLINES) * 100.0);
     put_text(STATUS_ROW, 24, num_text(share, 3));
+}
+
+// A status text on row 24 with the share of the work table passed and the
+// number of persons shown written into it. The running listing leaves the
+// share out while the lines are counted; at a pause or at the end, where the
+// user is asked anyway, the count is waited for.
+void status(const char* text) {
+    put_text(STATUS_ROW, 23, text);
+    g_share_owed = 0;
+    if (text != RUNNING_TEXT) line_total();
+    if (line_total_known()) put_share(work_recno());
+    else g_share_owed = work_recno();
     put_text(STATUS_ROW, 29, num_text(G.PROCREC, 5));
 }
 
@@ -81,7 +93,7 @@ void list_step() {
             status(RUNNING_TEXT);
         }
         G.PRTLINE = FIRST_ROW;  // the next screen overwrites the names in place
-    } else if (work_recno() == G.TOTLINES && G.STOPLETTER != "N") {
+    } else if (G.STOPLETTER != "N" && work_line_is_last(work_recno())) {
         end_listing();
     }
 }
@@ -91,6 +103,13 @@ void end_listing() {
     status(END_TEXT);
     for (int row = G.PRTLINE; row <= FULL_ROW; ++row) put_text(row, LIST_COL, std::string(49, ' '));
     wait_key();  // becomes the run's last key: Esc here discards the output files
+}
+
+void settle_listing() {
+    if (g_share_owed == 0) return;
+    line_total();
+    put_share(g_share_owed);
+    g_share_owed = 0;
 }
 
 bool end_listing_due() { return G.LINECK && G.STOPLETTER != "N" && last_key() != ESC; }

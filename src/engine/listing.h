@@ -17,3 +17,7 @@ void end_listing();
 
 // True when the end message is still due after the loop.
 bool end_listing_due();
+
+// The share of the status line left out while the lines were counted, drawn
+// for the place the listing had then (waits for the count).
+void settle_listing();

@@ -57,7 +57,8 @@ void key_test() {
 
 bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 
-void record_loop(const PersonLayout& layout, bool at_person) {
+namespace {
+void loop_over_records(const PersonLayout& layout, bool at_person) {
     bool in_person = at_person;  // the lines at the cursor belong to an INDI record
     while (loop_goes_on()) {
         std::string_view line = work_line();
@@ -85,4 +86,10 @@ void record_loop(const PersonLayout& layout, bool at_person) {
         CALCDONE();
         key_test();
     }
+}
+}  // namespace
+
+void record_loop(const PersonLayout& layout, bool at_person) {
+    loop_over_records(layout, at_person);
+    settle_progress();
 }

@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/run_tables.h"
 #include "core/state.h"
+#include "engine/listing.h"
 #include "engine/numtext.h"
 #include "engine/run_screens.h"
 #include "engine/runwatch.h"
@@ -23,13 +24,33 @@ void MRTABORT() {
     program_end(1);
 }
 
+namespace {
+long g_share_owed = 0;  // the place of the last share left out, 0 when none
+
+// Share of the work table passed at line r, to the nearest whole per cent.
+void put_share(long r) {
+    long share = (r * 200 + G.TOTLINES) / (2 * G.TOTLINES);
+    put_text(8, 41, num_text_fast(share, 3).view());
+}
+}  // namespace
+
 void CALCDONE() {
     if (run_watch().person) run_watch().person();
     if (G.PRINTTYPE == PRINT_SCREEN) return;
-    // Share of the work table passed, to the nearest whole per cent.
-    long share = (work_recno() * 200 + G.TOTLINES) / (2 * G.TOTLINES);
-    put_text(8, 41, num_text_fast(share, 3).view());
+    g_share_owed = 0;
+    if (line_total_known()) put_share(work_recno());
+    else g_share_owed = work_recno();
     ++G.PROCREC;
     put_text(9, 40, num_text_fast(G.PROCREC, 4).view());
     flush_soon();
+}
+
+void settle_progress() {
+    if (g_share_owed > 0) {
+        line_total();
+        put_share(g_share_owed);
+        g_share_owed = 0;
+        flush_soon();
+    }
+    settle_listing();
 }

@@ -55,6 +55,10 @@ long lines_count_bytes(std::string_view data);
 struct LinesCountBehind;
 LinesCountBehind* lines_count_start(const std::string& text_path);
 long lines_count_finish(LinesCountBehind* job);
+// Without waiting: true once the count has ended, with its result in
+// `lines` (as lines_count_finish gives it; the job is then gone), false
+// while it runs.
+bool lines_count_poll(LinesCountBehind* job, long& lines);
 
 // Writes the table file `table_path` to `text_path`.
 void lines_export_fixed(const std::string& table_path, const std::string& text_path);

@@ -2,6 +2,7 @@
 // storing any: the same byte rules, 16 bytes at a time where no NUL or
 // Ctrl-Z stands among them.
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -190,6 +191,7 @@ struct CountResult {
     std::condition_variable changed;
     bool done = false;
     long lines = -1;
+    std::atomic<bool> ended{false};  // done, for a look without the lock
 };
 }  // namespace
 
@@ -211,6 +213,7 @@ LinesCountBehind* lines_count_start(const std::string& text_path) {
             result->lines = lines;
             result->done = true;
         }
+        result->ended.store(true, std::memory_order_release);
         result->changed.notify_all();
     }).detach();
     return job.release();
@@ -225,4 +228,10 @@ long lines_count_finish(LinesCountBehind* owned) {
         lines = job->result->lines;
     }
     return lines;
+}
+
+bool lines_count_poll(LinesCountBehind* job, long& lines) {
+    if (!job->result->ended.load(std::memory_order_acquire)) return false;
+    lines = lines_count_finish(job);
+    return true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -680,7 +681,20 @@ void tbl_feed_end(Table* filling, const std::string& failure) {
 void tbl_follow(Table* reading, TableFeed* feed, long expected) {
     if (reading->writable) fail_fatal("Table opened for writing " + reading->path);
     reading->feed_in = feed;
-    reading->count = std::max(expected, 0L);
+    // A number not known is taken as more records than any file holds;
+    // the end of the filling then gives the true one (adopt_feed_end).
+    reading->count = expected < 0 ? std::numeric_limits<long>::max() / 2 : expected;
     reading->block_first = 0;
     reading->block_n = 0;
+}
+
+bool tbl_has_record(Table* t, long r) {
+    if (r < 1) return false;
+    if (t->feed_in && r > t->feed_known && r <= t->count) {
+        bool failed = false;
+        t->feed_known = std::max(t->feed_known, wait_feed(t->feed_in, r, failed));
+        if (failed) fail_feed(t);
+        adopt_feed_end(t);
+    }
+    return r <= t->count;
 }

@@ -28,5 +28,11 @@ void tbl_feed_end(Table* filling, const std::string& failure);
 // waits until the feed has it. Once the feed has ended, a table with fewer
 // records than expected ends there: tbl_eof waits, as a read does, until it
 // knows. A failure of the filling goes to the error routine on the reading
-// thread when it comes to a record that the filling did not write.
+// thread when it comes to a record that the filling did not write. An
+// `expected` below 0 stands for a number not known: the table then ends
+// where the filling ends.
 void tbl_follow(Table* reading, TableFeed* feed, long expected);
+// Whether record r (from 1) is in the table. For a followed table this waits,
+// as a read does, until the filling has written record r or has ended; the
+// table's cursor does not move.
+bool tbl_has_record(Table* t, long r);

@@ -96,7 +96,9 @@ ZipCounts zip_pass() {
     p.zips = zipdb_open(true);
     p.last_commit = Clock::now();
     p.c.CURRZCTR = zipdb_count(p.zips);
-    p.c.ZTOVERIFY = tbl_count(p.work);
+    // The box shows the number of lines from the start: a count still
+    // running beside the load is waited for.
+    p.c.ZTOVERIFY = G.TOTLINES < 0 ? line_total() : tbl_count(p.work);
     p.c.ENTRY2PROC = p.c.ZTOVERIFY;
     p.c.NEWZCTR = p.c.CURRZCTR;
     p.lines = tbl_reader(p.work);

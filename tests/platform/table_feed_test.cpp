@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/cells.h"
 #include "platform/failure.h"
@@ -73,14 +74,49 @@ TEST_F(TableFeedTest, ReaderSeesEveryRecordInOrder) {
 }
 
 TEST_F(TableFeedTest, ReaderEndsWhereTheImportEnded) {
-    write_bytes("IN.TXT", source(50000));
+    // More expected than the file gives, and a number not known (-1).
+    for (long expected : {80000L, -1L}) {
+        write_bytes("IN.TXT", source(50000));
+        LinesImportBehind* job = nullptr;
+        TableFeed case_feed;
+        Table* reading = start(job, expected, case_feed);
+        long n = 0;
+        for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading)) ++n;
+        EXPECT_EQ(n, 50000) << expected;
+        EXPECT_EQ(tbl_count(reading), 50000) << expected;
+        EXPECT_EQ(lines_import_finish(job, false), 50000);
+        tbl_close_all();
+    }
+}
+
+// The last-line test of a table still being filled, whose number of
+// records is not known: a record is there once written, the one after the
+// last never, and asking moves no cursor.
+TEST_F(TableFeedTest, RecordPresenceWaitsForTheImport) {
+    write_bytes("IN.TXT", source(60000));
     LinesImportBehind* job = nullptr;
-    Table* reading = start(job, 80000);  // more expected than the file gives
-    long n = 0;
-    for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading)) ++n;
-    EXPECT_EQ(n, 50000);
-    EXPECT_EQ(tbl_count(reading), 50000);
-    EXPECT_EQ(lines_import_finish(job, false), 50000);
+    Table* reading = start(job, -1);
+    tbl_top(reading);
+    EXPECT_FALSE(tbl_has_record(reading, 0));
+    EXPECT_TRUE(tbl_has_record(reading, 1));
+    EXPECT_TRUE(tbl_has_record(reading, 60000));
+    EXPECT_FALSE(tbl_has_record(reading, 60001));
+    EXPECT_EQ(tbl_recno(reading), 1);
+    EXPECT_EQ(trimmed(tbl_view(reading, 0)), "LINE 0");
+    EXPECT_EQ(lines_import_finish(job, false), 60000);
+}
+
+TEST_F(TableFeedTest, CountBehindIsPolledUntilItEnds) {
+    const std::string text = source(90000);
+    write_bytes("IN.TXT", text);
+    LinesCountBehind* job = lines_count_start("IN.TXT");
+    long lines = -2;
+    while (!lines_count_poll(job, lines)) std::this_thread::yield();
+    EXPECT_EQ(lines, lines_count_bytes(text));
+    // A file that cannot be read gives -1 (the program's own access reports it).
+    job = lines_count_start("MISSING.TXT");
+    while (!lines_count_poll(job, lines)) std::this_thread::yield();
+    EXPECT_EQ(lines, -1);
 }
 
 TEST_F(TableFeedTest, RecordLoopReaderFollowsTheImport) {
@@ -88,7 +124,7 @@ TEST_F(TableFeedTest, RecordLoopReaderFollowsTheImport) {
         int lines;
         long expected;
     };
-    for (Case c : {Case{120000, 120000}, Case{50000, 80000}}) {
+    for (Case c : {Case{120000, 120000}, Case{50000, 80000}, Case{70000, -1}}) {
         write_bytes("IN.TXT", source(c.lines));
         LinesImportBehind* job = nullptr;
         TableFeed case_feed;
@@ -119,29 +155,36 @@ TEST_F(TableFeedTest, StoppedImportEndsWithoutReadingOn) {
 }
 
 TEST_F(TableFeedTest, FailedImportReachesTheReader) {
-    write_bytes("IN.TXT", source(100000));  // about 6 MB of records
-    LinesImportBehind* job = nullptr;
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit lim = old;
-    lim.rlim_cur = 1024 * 1024;  // as a full disk after 1 MB
-    setrlimit(RLIMIT_FSIZE, &lim);
-    Table* reading = start(job, 100000);
-    long n = 0;
-    bool ended = false;
-    try {
-        for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading)) {
-            tbl_view(reading, 0);
-            ++n;
+    // Whether the number of records is known or not (-1), a failure is not
+    // taken for the end of the table.
+    for (long expected : {100000L, -1L}) {
+        headless_reset();
+        write_bytes("IN.TXT", source(100000));  // about 6 MB of records
+        LinesImportBehind* job = nullptr;
+        TableFeed case_feed;
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit lim = old;
+        lim.rlim_cur = 1024 * 1024;  // as a full disk after 1 MB
+        setrlimit(RLIMIT_FSIZE, &lim);
+        Table* reading = start(job, expected, case_feed);
+        long n = 0;
+        bool ended = false;
+        try {
+            for (tbl_top(reading); !tbl_eof(reading); tbl_next(reading)) {
+                tbl_view(reading, 0);
+                ++n;
+            }
+        } catch (const ProgramEnded&) {
+            ended = true;
         }
-    } catch (const ProgramEnded&) {
-        ended = true;
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(ended) << expected;
+        EXPECT_LT(n, 100000);
+        EXPECT_NE(row_text(0).find("Write error WORK.DBF"), std::string::npos) << row_text(0);
+        // Reported once: the end of the import does not report it again.
+        EXPECT_NO_THROW(lines_import_finish(job, true));
+        tbl_drop_all();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_TRUE(ended);
-    EXPECT_LT(n, 100000);
-    EXPECT_NE(row_text(0).find("Write error WORK.DBF"), std::string::npos) << row_text(0);
-    // Reported once: the end of the import does not report it again.
-    EXPECT_NO_THROW(lines_import_finish(job, true));
 }
