@@ -1,6 +1,7 @@
 #include "core/run_tables.h"
 
 #include "core/state.h"
+#include "platform/csv.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/lines.h"
@@ -16,6 +17,7 @@ LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
 LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
 std::string g_counted;                   // the source counted
+std::string g_lines_path;                // the run's fixed-width text lines
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -27,6 +29,11 @@ void end_load() {
 }
 
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+std::string trimmed(const std::string& s) {
+    size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
 
 }  // namespace
 
@@ -91,14 +98,37 @@ void open_run_tables() {
     G.WORKTABLE = open_work_table();
     G.WORKREADER = tbl_reader(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
-    if (is_blank(G.ASCIIWITH)) G.LINETABLE = tbl_open("MRT2.DBF");
+    g_lines_path.clear();
+    if (text_lines_wanted()) open_text_lines();
 }
+
+bool text_lines_wanted() {
+    const std::string name = trimmed(G.ASCNAME);
+    return G.ASCIIMAKE == "Y" && is_blank(G.ASCIIWITH) && !name.empty() && !csv_file_name(name);
+}
+
+void open_text_lines() {
+    g_lines_path = temp_path_beside(resolve_path(trimmed(G.ASCNAME)));
+    note_temp_file(g_lines_path);
+    G.LINEOUT = fixed_lines_open(g_lines_path, TEXT_LINE_WIDTH);
+}
+
+const std::string& run_lines_path() { return g_lines_path; }
 
 void close_tables() {
     end_load();
+    if (FixedLinesOut* lines = G.LINEOUT) {
+        G.LINEOUT = nullptr;  // gone also when the error routine ends the program
+        try {
+            fixed_lines_close(lines);
+        } catch (...) {  // an ending that unwinds (tests) leaves no torn file either
+            delete_file(g_lines_path);
+            throw;
+        }
+    }
     zipdb_close_all();  // each with its index, before the tables
     tbl_close_all();
-    G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+    G.WORKTABLE = G.OUTTABLE = nullptr;
     G.WORKREADER = {};
 }
 
@@ -106,6 +136,11 @@ void delete_work() {
     for (const char* name :
          {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF", "TEMPLATE.DBF", "MRTZIP.TMP"})
         delete_file(name);
+    if (!g_lines_path.empty()) {
+        delete_file(g_lines_path);
+        forget_temp_file(g_lines_path);
+        g_lines_path.clear();
+    }
 }
 
 void clean_up_at_program_end() {
@@ -115,8 +150,10 @@ void clean_up_at_program_end() {
     at_program_end([] {
         if (g_load) lines_import_abandon(g_load);
         g_load = nullptr;
+        if (G.LINEOUT) fixed_lines_abandon(G.LINEOUT);
+        G.LINEOUT = nullptr;
         tbl_drop_all();
-        G.WORKTABLE = G.OUTTABLE = G.LINETABLE = nullptr;
+        G.WORKTABLE = G.OUTTABLE = nullptr;
         G.WORKREADER = {};
         delete_work();
         remove_temp_files();

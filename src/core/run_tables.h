@@ -41,18 +41,33 @@ long line_total();
 // the load only until it has written that line or has ended.
 bool work_line_is_last(long r);
 
+// Width of a fixed-width text file's line (and of ASCTEMP.DBF's field).
+constexpr int TEXT_LINE_WIDTH = 130;
+
 // Opens the record loop's tables: MRT.DBF for reading (following a load
 // still running) with G.WORKREADER on its first record, MRTDBF.DBF when an
-// ASCII or .DBF file is wanted, and MRT2.DBF when the ASCII file is
-// fixed-width.
+// ASCII or .DBF file is wanted; and, when the ASCII file is fixed-width, its
+// lines as G.LINEOUT (see open_text_lines).
 void open_run_tables();
 
-// Waits for a load still running (stopped early), closes every open zip
-// database and then every open table, and forgets the run's table handles.
+// Whether the run writes fixed-width text lines: an ASCII file without a
+// delimiter, and not a .CSV name.
+bool text_lines_wanted();
+// Starts the run's fixed-width lines in the temporary file beside the ASCII
+// file (run_lines_path()), written by G.LINEOUT as the record loop makes
+// them; the end of the run renames it over the user's file.
+void open_text_lines();
+// Where the run's fixed-width lines are written; empty when there are none.
+const std::string& run_lines_path();
+
+// Waits for a load still running (stopped early), ends the run's text lines,
+// closes every open zip database and then every open table, and forgets the
+// run's table handles.
 void close_tables();
 
-// Deletes the run's work tables MRT.DBF, MRT2.DBF, ASCTEMP.DBF and MRTDBF.DBF,
-// and the creation's TEMPLATE.DBF and MRTZIP.TMP (those that exist).
+// Deletes the run's work tables MRT.DBF, ASCTEMP.DBF and MRTDBF.DBF (and an
+// MRT2.DBF an earlier version left), the creation's TEMPLATE.DBF and
+// MRTZIP.TMP, and the run's text lines (those that exist).
 void delete_work();
 
 // Makes every later ending of the program (a failure, the error routine's N,

@@ -10,6 +10,7 @@
 #include "platform/table_reader.h"
 
 struct Table;
+struct FixedLinesOut;
 
 struct SharedState {
     // Shell and file picking
@@ -89,11 +90,11 @@ struct SharedState {
     bool PRINTIT = false;            // the current person passes the surname filter
 
     // Tables open during the run's record loop (nullptr when not open): the
-    // work table MRT.DBF, the output table MRTDBF.DBF and the text-line
-    // table MRT2.DBF.
+    // work table MRT.DBF and the output table MRTDBF.DBF; and the
+    // fixed-width text file's lines, written as the loop makes them.
     Table* WORKTABLE = nullptr;
     Table* OUTTABLE = nullptr;
-    Table* LINETABLE = nullptr;
+    FixedLinesOut* LINEOUT = nullptr;
     // The record loops' reader of WORKTABLE (see open_run_tables).
     TableReader WORKREADER;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "platform/cells.h"
 #include "platform/failure.h"
@@ -98,5 +99,5 @@ void CREATEIT() {
         create_tables({"MRTDBF.DBF"}, output_table_structure());
     }
 
-    create_tables({"MRT2.DBF", "ASCTEMP.DBF"}, {{"liner2", "c", 130}});
+    create_tables({"ASCTEMP.DBF"}, {{"liner2", "c", TEXT_LINE_WIDTH}});
 }

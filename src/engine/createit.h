@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// Makes sure MRTZIP.DBF and MRTZIP.NTX exist, and creates MRT.DBF, MRT2.DBF,
+// Makes sure MRTZIP.DBF and MRTZIP.NTX exist, and creates MRT.DBF,
 // ASCTEMP.DBF and (when G.ASCIIMAKE or G.DBFKEEP is "Y") MRTDBF.DBF empty.
 // Its status texts go to (12, 36) in the current colour.
 void CREATEIT();

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/notes.h"
 #include "engine/numtext.h"
 #include "engine/textcopy.h"
 #include "platform/failure.h"
+#include "platform/lines.h"
 #include "platform/table.h"
 
 namespace {
@@ -89,10 +91,8 @@ void add_out_records(std::string_view reszip, std::string_view benzip) {
     char* rec = tbl_append_open(G.OUTTABLE);
     out_record_into({rec, rec + tbl_record_length(G.OUTTABLE) - 1}, age, reszip, benzip);
     tbl_append_done(G.OUTTABLE);
-    if (G.ASCIIMAKE == "Y" && is_all_blank(G.ASCIIWITH)) {
-        if (G.LINETABLE == nullptr) fail_fatal("MRT2.DBF is not open");
-        char* line = tbl_append_open(G.LINETABLE);
-        text_line_into({line, line + tbl_record_length(G.LINETABLE) - 1}, age, reszip, benzip);
-        tbl_append_done(G.LINETABLE);
+    if (G.LINEOUT) {
+        char* line = fixed_lines_next(G.LINEOUT);
+        text_line_into({line, line + TEXT_LINE_WIDTH}, age, reszip, benzip);
     }
 }

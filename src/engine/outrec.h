@@ -1,7 +1,7 @@
 // The output records of a reported person: one record of the output table
-// MRTDBF.DBF (when an ASCII or a .DBF file is wanted) and one text line of
-// MRT2.DBF (when a fixed-width ASCII file is wanted). The end of the run
-// turns those tables into the user's files.
+// MRTDBF.DBF (when an ASCII or a .DBF file is wanted) and one line of the
+// fixed-width text file (when one is wanted), written into its temporary
+// file as the loop goes. The end of the run turns them into the user's files.
 #pragma once
 #include <string>
 #include <string_view>
@@ -17,6 +17,7 @@ void fill_out_record(std::string& record, std::string_view reszip, std::string_v
 // The zips are used whole. Built into `line`, whose room is reused.
 void text_line(std::string& line, std::string_view reszip, std::string_view benzip);
 
-// Appends the person's records to the output tables that are open for this
-// run (by ASCIIMAKE, DBFKEEP and ASCIIWITH); the work table stays current.
+// Appends the person's records to the output table and the text lines that
+// are open for this run (by ASCIIMAKE, DBFKEEP and ASCIIWITH); the work table
+// stays current.
 void add_out_records(std::string_view reszip, std::string_view benzip);

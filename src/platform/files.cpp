@@ -210,6 +210,13 @@ namespace {
 std::vector<std::string> g_temp_files;
 }
 
+std::string temp_path_beside(const std::string& target) {
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return dir + "." + base + ".new";
+}
+
 void note_temp_file(const std::string& path) { g_temp_files.push_back(path); }
 void forget_temp_file(const std::string& path) { std::erase(g_temp_files, path); }
 void remove_temp_files() {

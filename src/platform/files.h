@@ -68,6 +68,8 @@ void rename_file(const std::string& from, const std::string& to);
 // noted while they exist, so that an ending in between removes them
 // (remove_temp_files deletes every one still noted).
 void note_temp_file(const std::string& path);
+// The temporary name beside `target`: ".NAME.new" in the same folder.
+std::string temp_path_beside(const std::string& target);
 void forget_temp_file(const std::string& path);
 void remove_temp_files();
 

@@ -18,6 +18,7 @@
 #include "platform/table_feed.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
+#include "platform/write_behind.h"
 
 namespace {
 constexpr size_t READ_CHUNK = 512 * 1024;
@@ -244,7 +245,9 @@ struct VectorOut {
     const char* quick_lines(const char* p, const char*) { return p; }
 };
 
-void put_line_end(TioWriter& w) { tio_writer_put(w, "\r\n", 2); }
+constexpr char LINE_END[2] = {'\r', '\n'};
+
+void put_line_end(TioWriter& w) { tio_writer_put(w, LINE_END, 2); }
 
 std::string_view trim_right(std::string_view s) {
     size_t n = s.size();
@@ -386,4 +389,34 @@ void lines_export_delimited(const std::string& table_path, const std::string& te
             line.push_back(delim);
         }
     });
+}
+
+struct FixedLinesOut {
+    WriteBehind* file;
+    size_t width;
+    bool any = false;
+};
+
+FixedLinesOut* fixed_lines_open(const std::string& text_path, size_t width) {
+    return new FixedLinesOut{wb_create(text_path), width};
+}
+
+char* fixed_lines_next(FixedLinesOut* out) {
+    char* line = wb_room(out->file, out->width + sizeof LINE_END);
+    std::memset(line, ' ', out->width);
+    std::memcpy(line + out->width, LINE_END, sizeof LINE_END);
+    out->any = true;
+    return line;
+}
+
+void fixed_lines_close(FixedLinesOut* out) {
+    WriteBehind* file = out->file;
+    if (out->any) *wb_room(file, 1) = char(CTRL_Z);
+    delete out;
+    wb_close(file);
+}
+
+void fixed_lines_abandon(FixedLinesOut* out) {
+    wb_abandon(out->file);
+    delete out;
 }

@@ -62,6 +62,21 @@ bool lines_count_poll(LinesCountBehind* job, long& lines);
 
 // Writes the table file `table_path` to `text_path`.
 void lines_export_fixed(const std::string& table_path, const std::string& text_path);
+
+// The fixed-width form written line by line as the lines are made, without a
+// table in between: each line `width` bytes, then CR LF, and 0x1A after the
+// last line (none when there is none), the bytes lines_export_fixed writes
+// for a table of one field that wide. The file is written behind the
+// program (platform/write_behind.h).
+struct FixedLinesOut;
+FixedLinesOut* fixed_lines_open(const std::string& text_path, size_t width);
+// The next line's `width` bytes, blank, to be filled in place before the
+// next call.
+char* fixed_lines_next(FixedLinesOut* out);
+// Ends the file and closes it; the writer is gone afterwards.
+void fixed_lines_close(FixedLinesOut* out);
+// Closes without ending the file or reporting anything (for the program's end).
+void fixed_lines_abandon(FixedLinesOut* out);
 void lines_export_delimited(const std::string& table_path, const std::string& text_path,
                             char delim);
 

@@ -39,11 +39,7 @@ std::string trimmed(const std::string& s) {
 // note_temp_file).
 struct TempBeside {
     std::string path;
-    explicit TempBeside(const std::string& target) {
-        size_t slash = target.rfind('/');
-        std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-        std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-        path = dir + "." + base + ".new";
+    explicit TempBeside(const std::string& target) : path(temp_path_beside(target)) {
         note_temp_file(path);
     }
     ~TempBeside() {
@@ -63,11 +59,13 @@ void add_lines(const std::string& text_path) {
     close_tables();
 }
 
-// The run's lines as the chosen kind of text file: MRT2.DBF's fixed-width
-// lines, or MRTDBF.DBF's records as delimited fields.
+// The run's lines as the chosen kind of text file at `text_path`, the
+// temporary file beside the user's: the fixed-width lines the record loop
+// wrote there, or MRTDBF.DBF's records as delimited fields.
 void write_run_lines(const std::string& text_path) {
-    if (G.ASCIIWITH.empty() || G.ASCIIWITH[0] == ' ') lines_export_fixed("MRT2.DBF", text_path);
-    else lines_export_delimited("MRTDBF.DBF", text_path, G.ASCIIWITH[0]);
+    if (!text_lines_wanted())
+        return lines_export_delimited("MRTDBF.DBF", text_path, G.ASCIIWITH[0]);
+    if (run_lines_path() != text_path) rename_file(run_lines_path(), text_path);
 }
 
 void make_text_file() {
@@ -133,7 +131,6 @@ void MAKETEXT() {
     }
     close_tables();
     delete_file("ASCTEMP.DBF");
-    delete_file("MRT2.DBF");
     if (G.DBFKEEP == "Y") make_table_file();
     else delete_file("MRTDBF.DBF");
 }

@@ -84,17 +84,13 @@ TEST_F(CreateIt, FirstRunMakesEveryTableByteExactly) {
 
     EXPECT_EQ(read_bytes("MRTZIP.DBF"), expected_empty_table({{"ZIPMRT", 5}, {"ZIPDESC", 50}}));
     EXPECT_EQ(read_bytes("MRT.DBF"), expected_empty_table({{"LINER", 60}}));
-    EXPECT_EQ(read_bytes("MRT2.DBF"), expected_empty_table({{"LINER2", 130}}));
     EXPECT_EQ(read_bytes("ASCTEMP.DBF"), expected_empty_table({{"LINER2", 130}}));
     EXPECT_EQ(read_bytes("MRTDBF.DBF"), expected_empty_table(MRTDBF_COLS));
     EXPECT_FALSE(fs::exists("TEMPLATE.DBF"));
 
     // Record lengths as the table module reads them back.
-    for (auto [file, length] : std::vector<std::pair<const char*, int>>{{"MRT.DBF", 61},
-                                                                        {"MRT2.DBF", 131},
-                                                                        {"ASCTEMP.DBF", 131},
-                                                                        {"MRTDBF.DBF", 80},
-                                                                        {"MRTZIP.DBF", 56}}) {
+    for (auto [file, length] : std::vector<std::pair<const char*, int>>{
+             {"MRT.DBF", 61}, {"ASCTEMP.DBF", 131}, {"MRTDBF.DBF", 80}, {"MRTZIP.DBF", 56}}) {
         Table* t = tbl_open_read(file);
         EXPECT_EQ(tbl_record_length(t), length) << file;
         EXPECT_EQ(tbl_count(t), 0) << file;
@@ -119,22 +115,22 @@ TEST_F(CreateIt, OutputTableOnlyWhenAFileIsWanted) {
         G.DBFKEEP = c.dbf;
         CREATEIT();
         EXPECT_EQ(fs::exists("MRTDBF.DBF"), c.made) << c.ascii << c.dbf;
-        EXPECT_TRUE(fs::exists("MRT2.DBF"));
         EXPECT_TRUE(fs::exists("ASCTEMP.DBF"));
+        EXPECT_FALSE(fs::exists("MRT2.DBF"));  // the text lines need no table
     }
 }
 
 TEST_F(CreateIt, WorkTablesOfAnEarlierRunAreReplaced) {
     G.DBFKEEP = "Y";
     CREATEIT();
-    for (const char* f : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) {
+    for (const char* f : {"MRT.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) {
         Table* t = tbl_open(f);
         tbl_append_blank(t);
         tbl_close(t);
     }
     std::ofstream("TEMPLATE.DBF") << "a user's file of that name";
     CREATEIT();
-    for (const char* f : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) {
+    for (const char* f : {"MRT.DBF", "ASCTEMP.DBF", "MRTDBF.DBF"}) {
         Table* t = tbl_open_read(f);
         EXPECT_EQ(tbl_count(t), 0) << f;
         tbl_close(t);

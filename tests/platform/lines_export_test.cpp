@@ -1,5 +1,14 @@
 // Fixed-width and delimited text exports.
 #include "platform/lines.h"
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/cells.h"
+#include "platform/failure.h"
+#include "platform/headless.h"
 #include "platform/table.h"
 #include "table_test_util.h"
 
@@ -59,4 +68,48 @@ TEST_F(LinesExport, NoRecordsGiveAnEmptyFileReplacingAnOldOne) {
     EXPECT_EQ(read_bytes("OUT.TXT"), "");
     lines_export_delimited("E.DBF", "OUT.TXT", '"');
     EXPECT_EQ(read_bytes("OUT.TXT"), "");
+}
+
+// The lines a run writes as it goes come out as the export of a table of
+// the same lines: across the writer's blocks, with a last line that fills
+// a block exactly, and without any line.
+TEST_F(LinesExport, LinesWrittenAsTheyGoMatchTheTableExport) {
+    constexpr size_t width = 130;
+    for (long lines : {0L, 3L, 20000L}) {
+        SCOPED_TRACE(lines);
+        tbl_create("T.DBF", {{"LINER2", 'C', int(width), 0}});
+        Table* t = tbl_open("T.DBF");
+        FixedLinesOut* out = fixed_lines_open("GOING.ASC", width);
+        for (long i = 0; i < lines; ++i) {
+            std::string text = "LINE " + std::to_string(i) + std::string(size_t(i % 140), 'x');
+            tbl_append_raw(t, text);
+            char* line = fixed_lines_next(out);
+            std::memcpy(line, text.data(), std::min(text.size(), width));
+        }
+        tbl_close(t);
+        fixed_lines_close(out);
+        lines_export_fixed("T.DBF", "TABLE.ASC");
+        EXPECT_EQ(read_bytes("GOING.ASC"), read_bytes("TABLE.ASC"));
+    }
+}
+
+// A write that fails behind the program (a full disk) reaches the error
+// routine, by the line that comes next or by the close.
+TEST_F(LinesExport, FailedWriteOfLinesAsTheyGoIsReported) {
+    headless_reset();
+    signal(SIGXFSZ, SIG_IGN);
+    for (long lines : {30000L, 100L}) {
+        SCOPED_TRACE(lines);
+        tabletest::FileSizeLimit limit(2 * 1024);
+        FixedLinesOut* out = fixed_lines_open("FULL.ASC", 130);
+        bool ended = false;
+        try {
+            for (long i = 0; i < lines; ++i) fixed_lines_next(out)[0] = 'x';
+            fixed_lines_close(out);
+        } catch (const ProgramEnded&) {
+            ended = true;
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_NE(row_text(0).find("FULL.ASC"), std::string::npos) << row_text(0);
+    }
 }

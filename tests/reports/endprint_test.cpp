@@ -6,11 +6,14 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 #include "core/run_tables.h"
 #include "engine/createit.h"
 #include "engine/run_test_util.h"
 #include "platform/failure.h"
 #include "platform/keys.h"
+#include "platform/lines.h"
 #include "platform/table_python.h"
 
 using namespace runtest;
@@ -48,20 +51,21 @@ std::string out_record(const Person& p) {
 class EndPrint : public RunTest {
 protected:
     // What a run leaves for the end step: the work tables, with `persons`
-    // reported persons (repeated from the three) in the output tables.
+    // reported persons (repeated from the three) in the output table and,
+    // for a fixed-width text file, in its lines as the run writes them.
     void fill_run_tables(int persons) {
         CREATEIT();
         tbl_close_all();
         Table* work = tbl_open("MRT.DBF");
         tbl_append_raw(work, "0 HEAD");
         Table* out = tbl_open_exists("MRTDBF.DBF");
-        Table* lines = tbl_open("MRT2.DBF");
+        if (text_lines_wanted()) open_text_lines();
         for (int i = 0; i < persons; ++i) {
             const Person& p = kPersons[i % 3];
             if (out) tbl_append_raw(out, out_record(p));
-            tbl_append_raw(lines, p.line);
+            if (G.LINEOUT) std::memcpy(fixed_lines_next(G.LINEOUT), p.line, std::strlen(p.line));
         }
-        tbl_close_all();
+        close_tables();
     }
     static Table* tbl_open_exists(const char* name) {
         return exists(name) ? tbl_open(name) : nullptr;
@@ -260,6 +264,7 @@ TEST_F(EndPrint, EscMakesNoFileAndChangesNone) {
     run_stopped();
     ENDPRINT();
     EXPECT_EQ(read_bytes("OUT.ASC"), "old text\r\n\x1a");
+    EXPECT_FALSE(exists(".OUT.ASC.new"));  // the lines the run wrote are gone
     EXPECT_EQ(read_bytes("OUT.DBF"), old_table);
     EXPECT_TRUE(no_work_tables());
     EXPECT_EQ(G.FILETOERAS, " ");
@@ -307,20 +312,31 @@ TEST_F(EndPrint, ScreenListingPrintsNothing) {
 using tabletest::FileSizeLimit;
 
 TEST_F(EndPrint, FullDiskLeavesTheUsersFilesAsTheyWere) {
+    // The disk fills while the end step writes the text file, or, for new
+    // fixed-width lines, while the run writes them (the output table of
+    // about 48 KB still fits, the 80 KB of lines do not).
     struct Case {
         const char* overwrite;
         const char* delim;
-    } cases[] = {{"Y", " "}, {"N", " "}, {"Y", "\""}, {"N", "\""}};
+        bool during_run;
+        rlim_t limit;
+    } cases[] = {{"Y", " ", true, 64 * 1024},
+                 {"N", " ", false, 32 * 1024},
+                 {"Y", "\"", false, 32 * 1024},
+                 {"N", "\"", false, 32 * 1024}};
     const std::string old_text = read_bytes(fixture("old_user.asc"));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.overwrite) + c.delim);
         G = SharedState{};
         write_bytes("OUT.ASC", old_text);
         want_text("OUT.ASC", c.delim, c.overwrite);
-        fill_run_tables(600);  // about 80 KB of lines
-        run_went_through();
-        {
-            FileSizeLimit limit(32 * 1024);
+        if (c.during_run) {
+            FileSizeLimit limit(c.limit);
+            EXPECT_THROW(fill_run_tables(600), ProgramEnded);
+        } else {
+            fill_run_tables(600);  // about 80 KB of lines
+            run_went_through();
+            FileSizeLimit limit(c.limit);
             EXPECT_THROW(ENDPRINT(), ProgramEnded);
         }
         EXPECT_EQ(read_bytes("OUT.ASC"), old_text);

@@ -101,6 +101,16 @@ protected:
         return slurp(printer_file);
     }
 
+    // The fixed-width text lines the run wrote, without their line ends.
+    static std::vector<std::string> text_lines() {
+        close_tables();
+        const std::string text = slurp(run_lines_path());
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+            lines.push_back(text.substr(at, end - at));
+        return lines;
+    }
+
     // The rows of a one-field or many-field table, each record's fields joined.
     static std::vector<std::string> records(const std::string& table) {
         close_tables();

@@ -116,6 +116,7 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
 void want_all_tables(int printtype) {
     G.PRINTTYPE = printtype;
     G.ASCIIMAKE = "Y";
+    G.ASCNAME = "OUT.ASC";
     G.ASCIIWITH = " ";
     G.DBFKEEP = "Y";
 }
@@ -128,7 +129,7 @@ TEST_F(Layouts, TextStyleTextLinesCarryWholeZipsAndTheShortName) {
         open_run(fixture("AWKWARD.GED"));
         start_printer("", 0);
         layout_pass(printtype);
-        std::vector<std::string> lines = records("MRT2.DBF");
+        std::vector<std::string> lines = text_lines();
         ASSERT_EQ(lines.size(), 78u);
         auto blanks = [](size_t n) { return std::string(n, ' '); };
         // Residence and benefit zip: the benefit zip starts in column 82.

@@ -1,0 +1,96 @@
+#include "platform/write_behind.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/blockbuf.h"
+#include "platform/table_io.h"
+#include "platform/worker.h"
+
+namespace {
+constexpr size_t BLOCK = 1 << 20;
+}  // namespace
+
+struct WriteBehind {
+    std::string path;
+    int fd = -1;
+    BlockBuffer filling;  // the block the program's thread fills
+    size_t used = 0;
+    int64_t offset = 0;  // of the filling block in the file
+
+    // The block handed to the worker, and what became of its write (set
+    // and read while the worker is idle).
+    Worker worker;
+    BlockBuffer handed;
+    size_t handed_size = 0;
+    int64_t handed_offset = 0;
+    int err = 0;  // errno of a failed write, not yet reported
+};
+
+namespace {
+
+void write_handed(WriteBehind* w) {
+    int err = tio_try_write_at(w->fd, w->handed.data(), w->handed_size, w->handed_offset);
+    if (err != 0 && w->err == 0) w->err = err;
+}
+
+// Waits until the worker is idle; its failure, if any, is taken over.
+int wait_idle(WriteBehind* w) {
+    worker_wait(w->worker);
+    return std::exchange(w->err, 0);
+}
+
+void end(WriteBehind* w) {
+    worker_stop(w->worker);
+    tio_close(w->fd);
+    delete w;
+}
+
+// The writer goes, and the failure with it to the error routine.
+[[noreturn]] void fail(WriteBehind* w, int err) {
+    const std::string path = w->path;
+    end(w);
+    tio_fail_write(path, err);
+}
+
+// Hands the filled block to the worker once it has written the last one.
+void hand_over(WriteBehind* w) {
+    if (int err = wait_idle(w)) fail(w, err);
+    if (w->used == 0) return;
+    std::swap(w->filling, w->handed);
+    w->handed_size = w->used;
+    w->handed_offset = w->offset;
+    worker_hand(w->worker);
+    w->offset += int64_t(w->used);
+    w->used = 0;
+    w->filling.resize(BLOCK);
+}
+
+}  // namespace
+
+WriteBehind* wb_create(const std::string& path) {
+    auto* w = new WriteBehind;
+    w->path = path;
+    w->fd = tio_create(path);
+    w->filling.resize(BLOCK);
+    worker_start(w->worker, [w] { write_handed(w); });
+    return w;
+}
+
+char* wb_room(WriteBehind* w, size_t n) {
+    if (w->used + n > BLOCK) hand_over(w);
+    char* at = w->filling.data() + w->used;
+    w->used += n;
+    return at;
+}
+
+void wb_close(WriteBehind* w) {
+    hand_over(w);
+    if (int err = wait_idle(w)) fail(w, err);
+    end(w);
+}
+
+void wb_abandon(WriteBehind* w) {
+    wait_idle(w);
+    end(w);
+}
