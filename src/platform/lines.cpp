@@ -411,9 +411,10 @@ char* fixed_lines_next(FixedLinesOut* out) {
 
 void fixed_lines_close(FixedLinesOut* out) {
     WriteBehind* file = out->file;
-    if (out->any) *wb_room(file, 1) = char(CTRL_Z);
+    const char end = char(CTRL_Z);
+    const std::string_view last = out->any ? std::string_view(&end, 1) : std::string_view();
     delete out;
-    wb_close(file);
+    wb_close(file, last);
 }
 
 void fixed_lines_abandon(FixedLinesOut* out) {

@@ -71,7 +71,7 @@ void lines_export_fixed(const std::string& table_path, const std::string& text_p
 struct FixedLinesOut;
 FixedLinesOut* fixed_lines_open(const std::string& text_path, size_t width);
 // The next line's `width` bytes, blank, to be filled in place before the
-// next call.
+// next call. When it reports a failed write, `out` is still to be abandoned.
 char* fixed_lines_next(FixedLinesOut* out);
 // Ends the file and closes it; the writer is gone afterwards.
 void fixed_lines_close(FixedLinesOut* out);

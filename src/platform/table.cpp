@@ -541,7 +541,16 @@ void tbl_next(Table* t) {
 void tbl_skip(Table* t, long n) {
     if (n <= 0) return;
     t->bof = false;
-    if (t->recno <= t->count) t->recno = std::min(t->recno + n, t->count + 1);
+    if (t->recno > t->count) return;
+    const long target = t->recno + n;
+    // A followed table learns first whether the records stepped over are
+    // there: its number of records may not be known yet.
+    if (t->feed_in && target - 1 > t->feed_known) {
+        bool failed = false;  // reported by the read that needs the records
+        t->feed_known = std::max(t->feed_known, wait_feed(t->feed_in, target - 1, failed));
+        adopt_feed_end(t);
+    }
+    t->recno = std::min(target, t->count + 1);
 }
 void tbl_prev(Table* t) {
     t->bof = t->recno <= 1;

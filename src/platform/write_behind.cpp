@@ -1,6 +1,7 @@
 #include "platform/write_behind.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/blockbuf.h"
@@ -43,19 +44,21 @@ int wait_idle(WriteBehind* w) {
 void end(WriteBehind* w) {
     worker_stop(w->worker);
     tio_close(w->fd);
-    delete w;
+    w->fd = -1;
 }
 
-// The writer goes, and the failure with it to the error routine.
-[[noreturn]] void fail(WriteBehind* w, int err) {
+// The failure goes to the error routine; the writer stays its owner's (to be
+// abandoned) unless `drop`.
+[[noreturn]] void fail(WriteBehind* w, int err, bool drop) {
     const std::string path = w->path;
     end(w);
+    if (drop) delete w;
     tio_fail_write(path, err);
 }
 
 // Hands the filled block to the worker once it has written the last one.
-void hand_over(WriteBehind* w) {
-    if (int err = wait_idle(w)) fail(w, err);
+void hand_over(WriteBehind* w, bool closing) {
+    if (int err = wait_idle(w)) fail(w, err, closing);
     if (w->used == 0) return;
     std::swap(w->filling, w->handed);
     w->handed_size = w->used;
@@ -78,19 +81,24 @@ WriteBehind* wb_create(const std::string& path) {
 }
 
 char* wb_room(WriteBehind* w, size_t n) {
-    if (w->used + n > BLOCK) hand_over(w);
+    if (w->used + n > BLOCK) hand_over(w, false);
     char* at = w->filling.data() + w->used;
     w->used += n;
     return at;
 }
 
-void wb_close(WriteBehind* w) {
-    hand_over(w);
-    if (int err = wait_idle(w)) fail(w, err);
+void wb_close(WriteBehind* w, std::string_view last) {
+    if (w->used + last.size() > BLOCK) hand_over(w, true);
+    if (!last.empty()) std::memcpy(w->filling.data() + w->used, last.data(), last.size());
+    w->used += last.size();
+    hand_over(w, true);
+    if (int err = wait_idle(w)) fail(w, err, true);
     end(w);
+    delete w;
 }
 
 void wb_abandon(WriteBehind* w) {
     wait_idle(w);
     end(w);
+    delete w;
 }

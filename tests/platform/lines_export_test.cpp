@@ -102,12 +102,14 @@ TEST_F(LinesExport, FailedWriteOfLinesAsTheyGoIsReported) {
         SCOPED_TRACE(lines);
         tabletest::FileSizeLimit limit(2 * 1024);
         FixedLinesOut* out = fixed_lines_open("FULL.ASC", 130);
-        bool ended = false;
+        bool ended = false, closing = false;
         try {
             for (long i = 0; i < lines; ++i) fixed_lines_next(out)[0] = 'x';
+            closing = true;
             fixed_lines_close(out);
         } catch (const ProgramEnded&) {
             ended = true;
+            if (!closing) fixed_lines_abandon(out);  // as the program's end does
         }
         EXPECT_TRUE(ended);
         EXPECT_NE(row_text(0).find("FULL.ASC"), std::string::npos) << row_text(0);

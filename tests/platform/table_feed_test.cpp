@@ -104,6 +104,16 @@ TEST_F(TableFeedTest, RecordPresenceWaitsForTheImport) {
     EXPECT_EQ(tbl_recno(reading), 1);
     EXPECT_EQ(trimmed(tbl_view(reading, 0)), "LINE 0");
     EXPECT_EQ(lines_import_finish(job, false), 60000);
+
+    // A step over the end stops at the end, also before the table knows it.
+    write_bytes("IN.TXT", source(40000));
+    TableFeed second_feed;
+    reading = start(job, -1, second_feed);
+    tbl_top(reading);
+    tbl_skip(reading, 40005);
+    EXPECT_EQ(tbl_recno(reading), 40001);
+    EXPECT_TRUE(tbl_eof(reading));
+    EXPECT_EQ(lines_import_finish(job, false), 40000);
 }
 
 TEST_F(TableFeedTest, CountBehindIsPolledUntilItEnds) {
