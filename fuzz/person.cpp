@@ -8,8 +8,10 @@
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/createit.h"
+#include "engine/gedline.h"
 #include "engine/notes.h"
-#include "engine/person.h"
+#include "engine/notestore.h"
+#include "engine/recloop.h"
 #include "engine/workcursor.h"
 #include "fuzz_input.h"
 
@@ -28,19 +30,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     close_tables();
     load_work_table("IN.GED", behind);
     open_run_tables();
+    note_records_forget();  // their tables went with the last input's
     while (!work_eof()) {
         const long at = work_recno();
-        if (work_line()[0] == '0') {
+        if (is_record_line(work_line())) {
             work_skip(1);
             continue;
         }
-        read_person(name_width);
-        scan_notes(style, count, wide_blanks);
+        read_person(name_width, style, count, wide_blanks);
         if (work_recno() <= at || G.BDATE.size() != 11 || G.DDATE.size() != 11 ||
             G.SS.size() != 11 || G.CNAME.size() < name_width || G.CNAME2.size() < name_width)
             std::abort();
     }
     if (work_recno() != line_total() + 1) std::abort();  // every line was read
+    note_records_end();
     close_tables();
     return 0;
 }

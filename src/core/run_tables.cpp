@@ -86,9 +86,14 @@ bool work_line_is_last(long r) {
     return tbl_has_record(G.WORKTABLE, r) && !tbl_has_record(G.WORKTABLE, r + 1);
 }
 
-Table* open_work_table() {
+Table* open_work_reader() {
     Table* work = tbl_open_read("MRT.DBF");
     if (g_load) tbl_follow(work, g_load_feed, G.TOTLINES);
+    return work;
+}
+
+Table* open_work_table() {
+    Table* work = open_work_reader();
     tbl_stream_reads(work);
     tbl_top(work);
     return work;

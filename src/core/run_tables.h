@@ -60,6 +60,10 @@ void open_text_lines();
 // Where the run's fixed-width lines are written; empty when there are none.
 const std::string& run_lines_path();
 
+// Opens MRT.DBF once more for reading, following the load while it runs:
+// for reads that go ahead of the record loop's cursor.
+Table* open_work_reader();
+
 // Waits for a load still running (stopped early), ends the run's text lines,
 // closes every open zip database and then every open table, and forgets the
 // run's table handles.

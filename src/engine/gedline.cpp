@@ -45,7 +45,18 @@ GedLine parse_ged_line(std::string_view line) {
     return g;
 }
 
-std::string_view record_tag(std::string_view line) { return parse_ged_line(line).tag; }
+std::string_view record_tag(std::string_view line) {
+    // The level, the cross-reference and the tag, without the rest of the
+    // line: the record loop asks this of every record line.
+    std::string_view rest = unindented(line);
+    if (rest.empty()) return {};
+    rest = skip_blanks(rest.substr(1));
+    if (!rest.empty() && rest[0] == '@') {
+        first_word(rest, rest);
+        rest = skip_blanks(rest);
+    }
+    return first_word(rest, rest);
+}
 
 bool is_pointer(std::string_view value) {
     return value.size() >= 3 && value.front() == '@' && value.back() == '@' &&

@@ -37,8 +37,20 @@ inline bool is_trailer_line(std::string_view line) {
     return rest.size() >= 6 && rest.substr(2, 4) == "TRLR";
 }
 
-// The tag of a record line ("INDI" of "0 @I1@ INDI").
+// The tag of a record line ("INDI" of "0 @I1@ INDI"; empty for an empty line).
 std::string_view record_tag(std::string_view line);
+
+// A record line of an INDI record.
+inline bool is_indi_record(std::string_view line) {
+    // "0 @I1@ INDI", the usual form, is looked at directly.
+    if (line.size() > 3 && line[0] == '0' && line[1] == ' ' && line[2] == '@') {
+        const size_t close = line.find('@', 3);
+        if (close != std::string_view::npos && line.substr(close + 1, 5) == " INDI" &&
+            (close + 6 == line.size() || line[close + 6] == ' '))
+            return true;
+    }
+    return record_tag(line) == "INDI";
+}
 
 // A value that is a pointer to a record: "@" + name + "@" and nothing else.
 bool is_pointer(std::string_view value);

@@ -55,7 +55,23 @@ void set_zip(std::string& zip, std::string_view line) {
     copy_text(zip.data(), digits.data(), digits.size());
 }
 
-void scan_split(NoteCount count) {
+// The lines a scan reads: the work table from its cursor, or lines in memory.
+struct WorkSource {
+    bool eof() const { return work_eof(); }
+    std::string_view line() const { return work_line(); }
+    void skip() const { work_skip(1); }
+};
+
+struct MemorySource {
+    const TextLines& text;
+    size_t at = 0;
+    bool eof() const { return at >= text.n; }
+    std::string_view line() const { return text[at]; }
+    void skip() { ++at; }
+};
+
+template <class Source>
+void scan_split(Source& src, NoteCount count) {
     reset_list(G.NOTEA, g_used_a);
     reset_list(G.NOTEB, g_used_b);
     size_t cur_a = 0, cur_b = 0;
@@ -64,8 +80,8 @@ void scan_split(NoteCount count) {
     G.CURRTYPE = " ";
     G.CURRZIP = " ";
     bool residence = false;  // CURRTYPE is "R"
-    while (!work_eof()) {
-        std::string_view line = work_line();
+    while (!src.eof()) {
+        std::string_view line = src.line();
         if (notes_end(line)) break;
         std::vector<std::string>& list = residence ? G.NOTEA : G.NOTEB;
         size_t& cur = residence ? cur_a : cur_b;
@@ -83,7 +99,7 @@ void scan_split(NoteCount count) {
             set_zip(G.CURRZIP, line);
             entry_at(list, cur, used) = G.CURRZIP;
             break;
-        case NoteKind::Skip: work_skip(1); break;
+        case NoteKind::Skip: src.skip(); break;
         case NoteKind::Locality:
             entry_at(list, cur, used).assign(G.CURRZIP).append(columns(line, 8, 30));
             ++cur;
@@ -92,19 +108,20 @@ void scan_split(NoteCount count) {
             break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
-        work_skip(1);
+        src.skip();
     }
 }
 
-void scan_marked(NoteCount count, bool wide_blanks) {
+template <class Source>
+void scan_marked(Source& src, NoteCount count, bool wide_blanks) {
     reset_list(G.NOTEA, g_used_a);
     size_t cur = 0;
     std::string mark = wide_blanks ? "    " : " ";
     G.CURRZIP = wide_blanks ? "     " : " ";
     G.RZIP1 = "     ";
     G.BZIP1 = "     ";
-    while (!work_eof()) {
-        std::string_view line = work_line();
+    while (!src.eof()) {
+        std::string_view line = src.line();
         if (notes_end(line)) break;
         switch (note_kind(line)) {
         case NoteKind::Residence:
@@ -121,7 +138,7 @@ void scan_marked(NoteCount count, bool wide_blanks) {
             if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
             else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
             break;
-        case NoteKind::Skip: work_skip(1); break;
+        case NoteKind::Skip: src.skip(); break;
         case NoteKind::Locality:
             entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
             ++cur;
@@ -129,9 +146,16 @@ void scan_marked(NoteCount count, bool wide_blanks) {
             break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
-        work_skip(1);
+        src.skip();
     }
     entry_at(G.NOTEA, cur, g_used_a).assign(11, ' ');
+}
+
+template <class Source>
+void scan(Source& src, NoteStyle style, NoteCount count, bool wide_blanks) {
+    if (style == NoteStyle::Split) scan_split(src, count);
+    else scan_marked(src, count, wide_blanks);
+    if (count != NoteCount::None && G.NAMECTR > 4) G.NAMECTR -= 2;
 }
 
 }  // namespace
@@ -196,7 +220,11 @@ NoteKind note_kind(std::string_view line) {
 bool is_notes_end(std::string_view line) { return notes_end(line); }
 
 void scan_notes(NoteStyle style, NoteCount count, bool wide_blanks) {
-    if (style == NoteStyle::Split) scan_split(count);
-    else scan_marked(count, wide_blanks);
-    if (count != NoteCount::None && G.NAMECTR > 4) G.NAMECTR -= 2;
+    WorkSource work;
+    scan(work, style, count, wide_blanks);
+}
+
+void scan_note_lines(const TextLines& lines, NoteStyle style, NoteCount count, bool wide_blanks) {
+    MemorySource memory{lines};
+    scan(memory, style, count, wide_blanks);
 }

@@ -43,6 +43,27 @@ enum class NoteCount { None, Localities, Lines };
 // that stopped the scan (or past the end of the table).
 void scan_notes(NoteStyle style, NoteCount count, bool wide_blanks = false);
 
+// Lines of text built one after another in memory; the strings keep their
+// room from one use to the next.
+struct TextLines {
+    std::vector<std::string> lines;
+    size_t n = 0;  // lines in use
+    void clear() { n = 0; }
+    // A new empty line at the end.
+    std::string& add() {
+        if (n == lines.size()) lines.emplace_back();
+        std::string& line = lines[n++];
+        line.clear();
+        return line;
+    }
+    std::string_view operator[](size_t i) const { return lines[i]; }
+};
+
+// Scans note lines held in memory (a person read by its tags, its notes in
+// the form of the death-index layout's note lines) the same way, all of them.
+void scan_note_lines(const TextLines& lines, NoteStyle style, NoteCount count,
+                     bool wide_blanks = false);
+
 // Entry n (from 1) of a locality list; " " for entries never set. (Inline,
 // as the next one: the layouts call them for every entry they print.)
 inline const std::string& note_entry(const std::vector<std::string>& list, size_t n) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/state.h"
+#include "engine/gedline.h"
 #include "engine/statelook.h"
 #include "engine/textcopy.h"
 #include "engine/workcursor.h"
@@ -121,21 +122,63 @@ bool surname_passes(std::string_view filter, std::string_view lname) {
     return filter.size() >= lname.size() && filter.substr(0, lname.size()) == lname;
 }
 
-void read_person(size_t name_width) {
-    // Every field is built in place: the strings of G keep their room from
-    // one person to the next.
-    NameViews name = name_views(work_line());
-    G.LNAME.assign(name.lname);
-    G.FNAME.assign(name.fname);
+void set_names(std::string_view lname, std::string_view fname, size_t name_width) {
+    // Built in place: the strings of G keep their room from one person to the next.
+    G.LNAME.assign(lname);
+    G.FNAME.assign(fname);
     make_name(G.CNAME, G.LNAME, ", ", G.FNAME, name_width);
     make_name(G.CNAME2, G.LNAME, " ", G.FNAME, name_width);
-    work_skip(2);
-    date_into(G.BDATE, work_line());
-    work_skip(1);
-    G.BPLAC.assign(state_code(work_line()));
-    work_skip(2);
-    date_into(G.DDATE, work_line());
-    work_skip(1);
+}
+
+namespace {
+
+// The beginnings lines 1-6 must have (6 characters each); line 4, the birth
+// place, may begin as it likes.
+constexpr const char* LAYOUT[BlockHead::MAX_LINES] = {"1 NAME", "1 BIRT", "2 DATE",
+                                                      nullptr,  "1 DEAT", "2 DATE"};
+
+// Line i of the block, held in `head`; false when the block has ended before
+// it (a record line) or it does not begin as the layout wants.
+inline bool hold(BlockHead& head, size_t i, std::string_view line) {
+    if (is_record_line(line)) return false;
+    head.lines[head.n++] = line;
+    return !LAYOUT[i] || std::memcmp(line.data(), LAYOUT[i], 6) == 0;
+}
+
+}  // namespace
+
+bool read_block_head(BlockHead& head) {
+    head.n = 0;
+    // Usually the six lines lie together in the table's memory: they are
+    // tested where they are.
+    if (const char* first = work_lines_ahead(BlockHead::MAX_LINES)) {
+        const size_t stride = work_stride();
+        bool layout = true;
+        for (size_t i = 0; layout && i < BlockHead::MAX_LINES; ++i)
+            layout = hold(head, i, std::string_view(first + i * stride, LINE_WIDTH));
+        work_skip(long(head.n));
+        return layout;
+    }
+    // Else one by one, each line kept as it is read.
+    for (size_t i = 0; i < BlockHead::MAX_LINES; ++i) {
+        if (work_eof()) return false;
+        std::string_view line = work_line();
+        char* copy = head.copies[i];
+        std::memcpy(copy, line.data(), LINE_WIDTH);
+        const size_t held = head.n;
+        const bool layout = hold(head, i, std::string_view(copy, LINE_WIDTH));
+        if (head.n > held) work_skip(1);
+        if (!layout) return false;
+    }
+    return true;
+}
+
+void read_fixed(const BlockHead& head, size_t name_width) {
+    NameViews name = name_views(head.line(0));
+    set_names(name.lname, name.fname, name_width);
+    date_into(G.BDATE, head.line(2));
+    G.BPLAC.assign(state_code(head.line(3)));
+    date_into(G.DDATE, head.line(5));
     G.DPLAC.assign(state_code(work_line()));
     work_skip(1);
     ss_into(G.SS, work_line());

@@ -3,18 +3,17 @@
 #include "core/state.h"
 #include "engine/gedline.h"
 #include "engine/getage.h"
+#include "engine/notestore.h"
 #include "engine/outrec.h"
 #include "engine/person.h"
 #include "engine/run_steps.h"
+#include "engine/tagread.h"
 #include "engine/workcursor.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
 #include "platform/terminal.h"
 
 namespace {
-
-// A record line that begins a person.
-bool is_person_record(std::string_view line) { return record_tag(line) == "INDI"; }
 
 // Steps over the lines of a record that is not a person, up to the next
 // record line.
@@ -36,7 +35,24 @@ void add_output_records(NoteStyle style) {
     else add_out_records(G.RZIP1, G.BZIP1);
 }
 
+long g_tag_persons = 0;
+TextLines g_note_lines;  // the note lines of a person read by its tags
+
 }  // namespace
+
+long tag_read_persons() { return g_tag_persons; }
+
+void read_person(size_t name_width, NoteStyle style, NoteCount count, bool wide_blanks) {
+    BlockHead head;
+    if (read_block_head(head)) {
+        read_fixed(head, name_width);
+        scan_notes(style, count, wide_blanks);
+        return;
+    }
+    read_by_tags(head, name_width, g_note_lines);
+    scan_note_lines(g_note_lines, style, count, wide_blanks);
+    ++g_tag_persons;
+}
 
 bool find_indi() {
     work_top();
@@ -45,7 +61,7 @@ bool find_indi() {
         MRTABORT();  // ends the program once past the last record
         if (work_eof()) return false;
     }
-    const bool person = is_record_line(work_line()) && is_person_record(work_line());
+    const bool person = is_record_line(work_line()) && is_indi_record(work_line());
     work_skip(1);
     return person;
 }
@@ -59,14 +75,16 @@ bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 
 namespace {
 void loop_over_records(const PersonLayout& layout, bool at_person) {
+    g_tag_persons = 0;
+    note_records_forget();       // tables of a run that ended early are closed already
     bool in_person = at_person;  // the lines at the cursor belong to an INDI record
     while (loop_goes_on()) {
         std::string_view line = work_line();
         const bool record_start = is_record_line(line);
         if (record_start || !in_person) {
             if (record_start) {
-                if (is_trailer_line(line)) return;
-                in_person = is_person_record(line);
+                if (is_trailer_line(line)) break;
+                in_person = is_indi_record(line);
                 work_skip(1);
             }
             if (!in_person) skip_record();  // HEAD, FAM, NOTE, SOUR, ...: stepped over whole
@@ -74,8 +92,7 @@ void loop_over_records(const PersonLayout& layout, bool at_person) {
             continue;
         }
         G.NAMECTR = layout.namectr;
-        read_person(layout.name_width);
-        scan_notes(layout.notes, layout.count, layout.wide_blanks);
+        read_person(layout.name_width, layout.notes, layout.count, layout.wide_blanks);
         G.PRINTIT = surname_passes(G.SURNAME, G.LNAME);
         if (G.PRINTIT) {
             layout.page_check();
@@ -86,6 +103,7 @@ void loop_over_records(const PersonLayout& layout, bool at_person) {
         CALCDONE();
         key_test();
     }
+    note_records_end();
 }
 }  // namespace
 

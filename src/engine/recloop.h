@@ -37,3 +37,13 @@ bool loop_goes_on();
 // Only INDI records are persons: every other record is stepped over whole.
 // at_person: the lines at the cursor belong to an INDI record (find_indi).
 void record_loop(const PersonLayout& layout, bool at_person);
+
+// Reads the person at the cursor (a line of an INDI record that is not its
+// record line) with its note lines into G: by the fixed line layout when
+// the block is in the death-index layout, else by its tags. The cursor ends
+// on the line after the person's lines.
+void read_person(size_t name_width, NoteStyle style, NoteCount count, bool wide_blanks);
+
+// Persons of the last record loop that were read by their tags (their
+// blocks were not in the death-index layout).
+long tag_read_persons();

@@ -18,5 +18,11 @@ inline void work_skip(long n = 1) { reader_skip(G.WORKREADER, n); }
 inline bool work_eof() { return reader_eof(G.WORKREADER); }
 // Record number of the cursor, counted from 1 (number of records + 1 past the end).
 inline long work_recno() { return reader_recno(G.WORKREADER); }
+// The lines at the cursor and the n - 1 after it, when they lie together in
+// the table's memory: the first line, the next ones work_stride() bytes
+// apart. nullptr otherwise (read them one by one). Valid until the cursor
+// reads a line past them.
+inline const char* work_lines_ahead(long n) { return reader_fields_ahead(G.WORKREADER, n); }
+inline size_t work_stride() { return G.WORKREADER.record_length; }
 // Moves the cursor to the first record.
 void work_top();

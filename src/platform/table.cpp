@@ -610,6 +610,14 @@ void tbl_stream_reads(Table* t) {
     t->read_ahead = true;
 }
 
+void tbl_random_reads(Table* t) {
+    if (t->writable || t->read_ahead) return;
+    t->block_first = 0;
+    t->block_n = 0;
+    t->per_block = std::max<long>(1, long(RANDOM_BLOCK_BYTES / t->hdr.record_length));
+    t->fill_limit = t->per_block;
+}
+
 void tbl_reserve(Table* t, long records) {
     if (!t->writable || records <= 0) return;
     tio_reserve(t->fd, record_offset(t, t->count + 1), int64_t(records) * t->hdr.record_length);

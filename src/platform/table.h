@@ -137,6 +137,10 @@ void tbl_stream_appends(Table* t);
 // goes to the error routine when the program comes to that block.
 void tbl_stream_reads(Table* t);
 
+// For a read-only table read here and there (records looked up by number):
+// small blocks, so that each record reached costs a short read.
+void tbl_random_reads(Table* t);
+
 // Field values of the current record at full width. At the end of the table
 // (no current record) the value is blank, as dBASE shows it.
 std::string tbl_get(Table* t, int index);

@@ -48,3 +48,10 @@ inline void reader_skip(TableReader& r, long n = 1) {
 // for its filling to reach the cursor).
 inline bool reader_eof(TableReader& r) { return reader_in_window(r) ? false : reader_eof_slow(r); }
 inline long reader_recno(const TableReader& r) { return r.recno; }
+// The first field of the current record when it and the n - 1 records after
+// it all lie in the window: the next ones follow record_length bytes apart.
+// nullptr otherwise. Valid until the reader moves its window.
+inline const char* reader_fields_ahead(const TableReader& r, long n) {
+    if (r.recno < r.from || r.recno + n > r.to) return nullptr;
+    return r.first + size_t(r.recno - r.from) * r.record_length;
+}

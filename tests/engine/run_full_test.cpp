@@ -205,9 +205,10 @@ TEST_F(RunFull, AwkwardSourcesRunThrough) {
          "0 HEAD\r0 @I1@ INDI\r1 NAME A/B/\r1 BIRT\r2 DATE 1900\r2 PLAC X\r1 DEAT\r"
          "2 DATE 1950\r2 PLAC Y\r1 NOTE SSN: 1\r0 @I2@ INDI\r1 NAME C/D/\r0 TRLR\r",
          2},
-        // A short block draws the next person's lines in; that person is lost.
-        {"a block with missing lines",
-         "0 @I1@ INDI\r\n1 NAME A/B/\r\n0 @I2@ INDI\r\n1 NAME C/D/\r\n0 TRLR\r\n", 1},
+        // Short blocks are not in the death-index layout: each is read by its
+        // tags and draws no lines of the next one in.
+        {"blocks with missing lines",
+         "0 @I1@ INDI\r\n1 NAME A/B/\r\n0 @I2@ INDI\r\n1 NAME C/D/\r\n0 TRLR\r\n", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

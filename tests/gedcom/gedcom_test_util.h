@@ -6,6 +6,7 @@
 
 #include "app/run.h"
 #include "engine/run_test_util.h"
+#include "reports/layout_harness.h"
 
 namespace gedtest {
 

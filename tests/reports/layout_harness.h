@@ -49,6 +49,19 @@ inline void expect_golden(const std::string& bytes, const std::string& golden) {
                   << "\nwant: " << want.substr(from, 160);
 }
 
+// The rows of a one-field or many-field table, each record's fields joined.
+inline std::vector<std::string> table_rows(const std::string& table) {
+    Table* t = tbl_open_read(table);
+    std::vector<std::string> rows;
+    for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
+        std::string row;
+        for (int i = 0; i < tbl_field_count(t); ++i) row += tbl_get(t, i);
+        rows.push_back(row);
+    }
+    tbl_close(t);
+    return rows;
+}
+
 class RunFolder : public support::ScratchDir {
 protected:
     fs::path dir, printer_file;
@@ -111,18 +124,10 @@ protected:
         return lines;
     }
 
-    // The rows of a one-field or many-field table, each record's fields joined.
+    // The rows of a table, after every open table is closed.
     static std::vector<std::string> records(const std::string& table) {
         close_tables();
-        Table* t = tbl_open_read(table);
-        std::vector<std::string> rows;
-        for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
-            std::string row;
-            for (int i = 0; i < tbl_field_count(t); ++i) row += tbl_get(t, i);
-            rows.push_back(row);
-        }
-        tbl_close(t);
-        return rows;
+        return table_rows(table);
     }
 };
 

@@ -75,18 +75,23 @@ TEST_F(Layouts, WholeRunAddsSetUpMarginTotalAndFormFeed) {
     }
 }
 
-TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
-    // The first block lacks three lines: it draws the second person's lines
-    // in, so the second person is lost; the loop gets back in step at the next
-    // level-0 line. A record of another type is stepped over whole. The last
-    // block is cut off by the end of the file.
+TEST_F(Layouts, LayoutBlocksAreReadByPositionOthersByTags) {
+    // The first block has lines 1-6 of the death-index layout but not 7 and 8:
+    // read by position, it draws the second person's first lines in, so the
+    // second person is lost; the loop gets back in step at the next record.
+    // A record of another type is stepped over whole. The last two blocks
+    // are not in the layout: one is cut off by the end of the file, the other
+    // has its events the other way round among other tags.
     const std::string ged = "0 HEAD\r\n0 @I1@ INDI\r\n1 NAME ANN/SHORT/\r\n1 BIRT\r\n2 DATE 1 JAN "
-                            "1900\r\n2 PLAC Ohio\r\n1 DEAT\r\n"
+                            "1900\r\n2 PLAC Ohio\r\n1 DEAT\r\n2 DATE 2 FEB 1970\r\n"
                             "0 @I2@ INDI\r\n1 NAME BOB/LOST/\r\n1 BIRT\r\n2 DATE 2 FEB 1902\r\n2 "
                             "PLAC Iowa\r\n1 DEAT\r\n"
                             "2 DATE 3 MAR 1970\r\n2 PLAC Utah\r\n1 NOTE SSN: 111-22-3333\r\n"
                             "0 @S1@ SOUR\r\n1 NAME CY/SOURCE/\r\n"
-                            "0 @I3@ INDI\r\n1 NAME DEE/CUT/\r\n1 BIRT\r\n2 DATE 4 APR 1904";
+                            "0 @I3@ INDI\r\n1 NAME EVE/TAGS/\r\n1 SEX F\r\n1 DEAT\r\n2 DATE 5 MAY "
+                            "1980\r\n2 PLAC Utah\r\n1 BIRT\r\n2 DATE 6 JUN 1906\r\n2 PLAC Iowa\r\n"
+                            "1 SSN 444-55-6666\r\n"
+                            "0 @I4@ INDI\r\n1 NAME DEE/CUT/\r\n1 BIRT\r\n2 DATE 4 APR 1904";
     std::ofstream(dir / "POS.GED", std::ios::binary) << ged;
     G.PRINTTYPE = 4;
     open_run(dir / "POS.GED");
@@ -100,15 +105,17 @@ TEST_F(Layouts, PersonsAreReadByPositionAndCutOffBlocksStillPrint) {
             out.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
         at = next;
     }
-    // The set-up line, five header lines, two persons.
-    ASSERT_EQ(lines.size(), 1u + 5u + 2u);
+    // The set-up line, five header lines, three persons.
+    ASSERT_EQ(lines.size(), 1u + 5u + 3u);
     auto b = [](size_t n) { return std::string(n, ' '); };
-    // Death date from "0 @I2@ INDI" (columns 8-18), death place from
-    // "1 NAME BOB/LOST/" (no state), number from "1 BIRT" (no colon: columns 2-12).
-    EXPECT_EQ(lines[6], "SHORT, ANN" + b(15) + " " + " BIRT" + b(6) + b(4) + "(OH) " +
-                            " 1 JAN 1900" + b(5) + "(  ) " + b(7) + "INDI" + b(3) + "( 0)");
-    // The SOUR record gives no person; the end of the table gives blank fields.
-    EXPECT_EQ(lines[7], "CUT, DEE" + b(17) + " " + b(11) + b(4) + "(  ) " + " 4 APR 1904" + b(5) +
+    // Death place from "0 @I2@ INDI" (no state), number from "1 NAME BOB/LOST/"
+    // (no colon: columns 2-12).
+    EXPECT_EQ(lines[6], "SHORT, ANN" + b(15) + " " + " NAME BOB/L" + b(4) + "(OH) " +
+                            " 1 JAN 1900" + b(5) + "(  ) " + " 2 FEB 1970" + b(3) + "(70)");
+    EXPECT_EQ(lines[7], "TAGS, EVE" + b(16) + " " + "444-55-6666" + b(4) + "(IA) " + " 6 JUN 1906" +
+                            b(5) + "(UT) " + " 5 MAY 1980" + b(3) + "(73)");
+    // The end of the table gives blank fields.
+    EXPECT_EQ(lines[8], "CUT, DEE" + b(17) + " " + b(11) + b(4) + "(  ) " + " 4 APR 1904" + b(5) +
                             "(  ) " + b(11) + b(3) + "( 0)");
 }
 

@@ -1,0 +1,123 @@
+#include "engine/notestore.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/run_tables.h"
+#include "engine/gedline.h"
+#include "platform/table.h"
+#include "platform/table_reader.h"
+
+namespace {
+
+struct NoteStore {
+    Table* ahead = nullptr;  // read on from where the last note was found
+    TableReader ahead_lines;
+    bool ahead_done = false;
+    Table* looked_up = nullptr;  // reads the records the index points to
+    // Hash of the cross-reference in the high half, record number in the low.
+    std::vector<uint64_t> index;
+};
+
+NoteStore g_store;
+
+uint32_t xref_hash(std::string_view xref) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : xref) h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+}
+
+bool is_note_record(const GedLine& g) {
+    return g.level == 0 && !g.xref.empty() && (g.tag == "NOTE" || g.tag == "SNOTE");
+}
+
+// The text lines of the note record whose line is at the reader's cursor;
+// the cursor ends on the next record line.
+void take_note(TableReader& t, TextLines& out) {
+    out.add().assign(parse_ged_line(reader_view(t)).value);
+    for (reader_skip(t); !reader_eof(t); reader_skip(t)) {
+        std::string_view line = reader_view(t);
+        if (is_record_line(line)) break;
+        GedLine g = parse_ged_line(line);
+        if (g.level != 1) continue;  // the note's own structures (SOUR, CHAN, ...)
+        if (g.tag == "CONT") out.add().assign(g.value);
+        else if (g.tag == "CONC") out.lines[out.n - 1].append(g.value);
+    }
+}
+
+// Reads on from where the last search ended; true when the note was met.
+bool find_ahead(std::string_view xref, TextLines& out) {
+    if (!g_store.ahead) {
+        g_store.ahead = open_work_reader();
+        tbl_stream_reads(g_store.ahead);
+        tbl_top(g_store.ahead);
+        g_store.ahead_lines = tbl_reader(g_store.ahead);
+    }
+    TableReader& t = g_store.ahead_lines;
+    while (!reader_eof(t)) {
+        std::string_view line = reader_view(t);
+        if (is_record_line(line)) {
+            GedLine g = parse_ged_line(line);
+            if (is_note_record(g) && g.xref == xref) {
+                take_note(t, out);
+                return true;
+            }
+        }
+        reader_skip(t);
+    }
+    return false;
+}
+
+// Every note record of the work table, by the hash of its cross-reference.
+void make_index() {
+    Table* t = open_work_reader();
+    tbl_stream_reads(t);
+    tbl_top(t);
+    for (TableReader r = tbl_reader(t); !reader_eof(r); reader_skip(r)) {
+        std::string_view line = reader_view(r);
+        if (!is_record_line(line)) continue;
+        GedLine g = parse_ged_line(line);
+        if (is_note_record(g))
+            g_store.index.push_back(uint64_t(xref_hash(g.xref)) << 32 | uint64_t(reader_recno(r)));
+    }
+    tbl_close(t);
+    std::sort(g_store.index.begin(), g_store.index.end());
+    g_store.index.shrink_to_fit();
+    g_store.looked_up = open_work_reader();
+    tbl_random_reads(g_store.looked_up);
+}
+
+bool find_in_index(std::string_view xref, TextLines& out) {
+    const uint64_t h = uint64_t(xref_hash(xref)) << 32;
+    auto it = std::lower_bound(g_store.index.begin(), g_store.index.end(), h);
+    for (; it != g_store.index.end() && (*it & 0xFFFFFFFF00000000ull) == h; ++it) {
+        tbl_goto(g_store.looked_up, long(*it & 0xFFFFFFFFull));
+        TableReader t = tbl_reader(g_store.looked_up);
+        if (parse_ged_line(reader_view(t)).xref != xref) continue;  // another with that hash
+        take_note(t, out);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void note_record_lines(std::string_view xref, TextLines& out) {
+    if (!g_store.ahead_done) {
+        if (find_ahead(xref, out)) return;
+        g_store.ahead_done = true;
+        tbl_close(g_store.ahead);
+        g_store.ahead = nullptr;
+        make_index();
+    }
+    find_in_index(xref, out);
+}
+
+void note_records_end() {
+    if (g_store.ahead) tbl_close(g_store.ahead);
+    if (g_store.looked_up) tbl_close(g_store.looked_up);
+    note_records_forget();
+}
+
+void note_records_forget() { g_store = NoteStore{}; }

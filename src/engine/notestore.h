@@ -1,0 +1,23 @@
+// The note records of the work table (level-0 NOTE and SNOTE records), found
+// by their cross-reference for the persons whose notes point to them. They
+// may stand anywhere in the file, before or after the persons.
+//
+// A note is looked for ahead first, from where the last one was found: in
+// the usual file the notes follow in the order the persons name them, and
+// each one is met on the way. Only when a note is not ahead (a note named
+// twice, or out of order) is an index of every note record made, once: its
+// cross-reference's hash and record number, 8 bytes a note.
+#pragma once
+#include <string_view>
+
+#include "engine/notes.h"
+
+// Appends the text lines of the note record `xref` ("@N1@") to `out`: its
+// first line and each CONT line, a CONC line joined to the line before.
+// Nothing when the file holds no such record.
+void note_record_lines(std::string_view xref, TextLines& out);
+
+// Forgets the note records of a run and closes the tables read for them.
+void note_records_end();
+// Forgets them without closing (their tables were closed with all others).
+void note_records_forget();

@@ -1,0 +1,217 @@
+#include "engine/tagread.h"
+
+#include <string>
+
+#include "core/state.h"
+#include "engine/gedate.h"
+#include "engine/gedline.h"
+#include "engine/notestore.h"
+#include "engine/statelook.h"
+#include "engine/workcursor.h"
+
+namespace {
+
+// The level-1 structure that the lines of level 2 belong to.
+enum class Within { Nothing, Name, Birth, Death, Idno, Note };
+
+// One event: its first date and the whole line of its first place.
+struct Event {
+    bool seen = false;
+    bool dated = false;
+    bool placed = false;
+    std::string date;
+    std::string place_line;
+};
+
+// What the tags of one block give; the strings keep their room from one
+// person to the next.
+struct Tags {
+    Within within = Within::Nothing;
+    bool named = false;
+    std::string name;
+    bool givn_seen = false, surn_seen = false;
+    std::string givn, surn;
+    Event birth, death;
+    bool ssn_seen = false;  // from SSN
+    std::string ssn;
+    bool idno_ssn_seen = false;  // from IDNO with its TYPE
+    std::string idno, idno_ssn;
+    TextLines text;  // the note lines, as the notes give them
+};
+
+Tags g_tags;
+std::string g_form;  // scratch
+
+std::string_view trim(std::string_view s) {
+    size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool contains_upper(std::string_view text, std::string_view upper_word) {
+    for (size_t i = 0; i + upper_word.size() <= text.size(); ++i) {
+        size_t k = 0;
+        while (k < upper_word.size()) {
+            char c = text[i + k];
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            if (c != upper_word[k]) break;
+            ++k;
+        }
+        if (k == upper_word.size()) return true;
+    }
+    return false;
+}
+
+// A TYPE that says the IDNO is a Social Security number.
+bool names_ssn(std::string_view type) {
+    return contains_upper(type, "SSN") || contains_upper(type, "SOCIAL SECURITY");
+}
+
+void open_event(Event& e, Within kind, Tags& t) {
+    if (e.seen) return;  // only the first of each counts
+    e.seen = true;
+    t.within = kind;
+}
+
+void take_level1(Tags& t, const GedLine& g) {
+    t.within = Within::Nothing;
+    if (g.tag == "NAME") {
+        if (t.named) return;
+        t.named = true;
+        t.name.assign(g.value);
+        t.within = Within::Name;
+    } else if (g.tag == "BIRT") {
+        open_event(t.birth, Within::Birth, t);
+    } else if (g.tag == "DEAT") {
+        open_event(t.death, Within::Death, t);
+    } else if (g.tag == "SSN") {
+        if (t.ssn_seen) return;
+        t.ssn_seen = true;
+        t.ssn.assign(g.value);
+    } else if (g.tag == "IDNO") {
+        t.idno.assign(g.value);
+        t.within = Within::Idno;
+    } else if (g.tag == "NOTE" || g.tag == "SNOTE") {
+        if (is_pointer(g.value)) {
+            note_record_lines(g.value, t.text);
+        } else {
+            t.text.add().assign(g.value);
+            t.within = Within::Note;
+        }
+    }
+}
+
+void take_event_line(Event& e, const GedLine& g, std::string_view line) {
+    if (g.tag == "DATE" && !e.dated) {
+        e.dated = true;
+        date_of_value(g.value, e.date);
+    } else if (g.tag == "PLAC" && !e.placed) {
+        e.placed = true;
+        e.place_line.assign(line);
+    }
+}
+
+void take_level2(Tags& t, const GedLine& g, std::string_view line) {
+    switch (t.within) {
+    case Within::Name:
+        if (g.tag == "GIVN" && !t.givn_seen) {
+            t.givn_seen = true;
+            t.givn.assign(g.value);
+        } else if (g.tag == "SURN" && !t.surn_seen) {
+            t.surn_seen = true;
+            t.surn.assign(g.value);
+        }
+        break;
+    case Within::Birth: take_event_line(t.birth, g, line); break;
+    case Within::Death: take_event_line(t.death, g, line); break;
+    case Within::Idno:
+        if (g.tag == "TYPE" && !t.idno_ssn_seen && names_ssn(g.value)) {
+            t.idno_ssn_seen = true;
+            t.idno_ssn = t.idno;
+        }
+        break;
+    case Within::Note:
+        if (g.tag == "CONT") t.text.add().assign(g.value);
+        else if (g.tag == "CONC") t.text.lines[t.text.n - 1].append(g.value);
+        break;
+    case Within::Nothing: break;
+    }
+}
+
+void take_line(Tags& t, std::string_view line) {
+    GedLine g = parse_ged_line(line);
+    if (g.level == 1) take_level1(t, g);
+    else if (g.level == 2) take_level2(t, g, line);
+    // Deeper levels and lines without a level number are passed over.
+}
+
+void start(Tags& t) {
+    t.within = Within::Nothing;
+    t.named = t.givn_seen = t.surn_seen = t.ssn_seen = t.idno_ssn_seen = false;
+    t.birth.seen = t.birth.dated = t.birth.placed = false;
+    t.death.seen = t.death.dated = t.death.placed = false;
+    t.text.clear();
+}
+
+void set_name_values(const Tags& t, size_t name_width) {
+    if (t.name.find('/') != std::string::npos) {
+        g_form.assign("1 NAME ").append(t.name);
+        NameParts parts = name_parts(g_form);
+        set_names(trim(parts.lname), trim(parts.fname), name_width);
+    } else if (t.givn_seen || t.surn_seen) {
+        set_names(t.surn_seen ? trim(t.surn) : std::string_view(),
+                  t.givn_seen ? trim(t.givn) : std::string_view(), name_width);
+    } else {
+        set_names("", "", name_width);
+    }
+}
+
+void set_event_values(const Event& e, std::string& date, std::string& state) {
+    g_form.assign("2 DATE ");
+    if (e.dated) g_form.append(e.date);
+    date = date_text(g_form);
+    state.assign(state_code(e.placed ? std::string_view(e.place_line) : std::string_view()));
+}
+
+// The number of the text: 11 characters from `first`, blank-filled.
+void set_ss(std::string_view text, size_t first) {
+    G.SS.assign(first < text.size() ? text.substr(first, 11) : std::string_view());
+    G.SS.resize(11, ' ');
+}
+
+}  // namespace
+
+void note_line_form(std::string_view text, std::string& line) {
+    line.assign("1 NOTE ").append(text);
+    if (note_kind(line) == NoteKind::Zip) {
+        const size_t at = text.find("Zip Code:") + 10;  // after "Zip Code: "
+        line.assign("1 NOTE Zip Code: ").append(at < text.size() ? text.substr(at, 5) : "");
+    }
+    // Blank-filled as a line of the work table is.
+    if (line.size() < size_t(LINE_WIDTH)) line.resize(LINE_WIDTH, ' ');
+}
+
+void read_by_tags(const BlockHead& head, size_t name_width, TextLines& notes) {
+    Tags& t = g_tags;
+    start(t);
+    for (size_t i = 0; i < head.n; ++i) take_line(t, head.line(i));
+    for (; !work_eof() && !is_record_line(work_line()); work_skip(1)) take_line(t, work_line());
+
+    set_name_values(t, name_width);
+    set_event_values(t.birth, G.BDATE, G.BPLAC);
+    set_event_values(t.death, G.DDATE, G.DPLAC);
+
+    // The note line with "SSN:" is the number's line, as line 8 of the
+    // death-index layout is: it is not one of the note lines.
+    size_t ssn_line = t.text.n;
+    for (size_t i = 0; i < t.text.n && ssn_line == t.text.n; ++i)
+        if (t.text[i].find("SSN:") != std::string_view::npos) ssn_line = i;
+    if (t.ssn_seen) set_ss(t.ssn, 0);
+    else if (t.idno_ssn_seen) set_ss(t.idno_ssn, 0);
+    else if (ssn_line < t.text.n) set_ss(t.text[ssn_line], t.text[ssn_line].find("SSN:") + 5);
+    else set_ss("", 0);
+
+    notes.clear();
+    for (size_t i = 0; i < t.text.n; ++i)
+        if (i != ssn_line && !trim(t.text[i]).empty()) note_line_form(t.text[i], notes.add());
+}
