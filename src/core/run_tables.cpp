@@ -7,6 +7,7 @@
 #include "platform/lines.h"
 #include "platform/table.h"
 #include "platform/table_feed.h"
+#include "platform/textcode.h"
 #include "platform/zipindex.h"
 
 namespace {
@@ -43,16 +44,24 @@ void begin_work_load(const std::string& source, bool behind) {
 }
 
 void load_work_table(const std::string& source, bool behind) {
+    // The text is code page 437 from here on. Where the character set hides
+    // the line ends in its bytes, the lines are counted after the load.
+    const TextCode code = source_text_code(source);
+    if (text_code_hides_line_ends(code) && behind) {
+        if (g_counting) lines_count_finish(g_counting);
+        g_counting = nullptr;
+        behind = false;
+    }
     Table* work = tbl_open("MRT.DBF");
     if (!behind) {
-        lines_import(work, source);
+        lines_import(work, source, code);
         G.TOTLINES = tbl_count(work);
         close_tables();
         return;
     }
     delete g_load_feed;
     g_load_feed = new TableFeed;
-    g_load = lines_import_start(work, source, g_load_feed);
+    g_load = lines_import_start(work, source, g_load_feed, code);
     g_counted = source;
     G.TOTLINES = -1;  // the record loop starts while the count goes on
     line_total_known();

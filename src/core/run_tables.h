@@ -17,13 +17,16 @@ struct Table;
 // on a helper thread meanwhile.
 void begin_work_load(const std::string& source, bool behind);
 
-// Loads the text file at `source` into MRT.DBF, one line per record. Without
-// `behind` the load is done when this returns, G.TOTLINES is the number of
-// lines and the tables are closed again; with it the load runs on a helper
-// thread and the record loop follows the table while it grows (the table is
-// the load's until close_tables() has waited for it), and the lines are still
-// being counted: G.TOTLINES is -1 until line_total_known() finds the count
-// ended.
+// Loads the text file at `source` into MRT.DBF, one line per record, its
+// text converted to code page 437 from its character set (see
+// platform/textcode.h). Without `behind` the load is done when this
+// returns, G.TOTLINES is the number of lines and the tables are closed
+// again; with it the load runs on a helper thread and the record loop
+// follows the table while it grows (the table is the load's until
+// close_tables() has waited for it), and the lines are still being counted:
+// G.TOTLINES is -1 until line_total_known() finds the count ended. A
+// character set whose line ends the bytes do not show (UTF-16) is always
+// loaded whole first.
 void load_work_table(const std::string& source, bool behind);
 
 // Opens MRT.DBF for reading from start to end, following a load still

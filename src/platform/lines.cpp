@@ -18,6 +18,7 @@
 #include "platform/table_feed.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
+#include "platform/textcode.h"
 #include "platform/write_behind.h"
 
 namespace {
@@ -284,17 +285,36 @@ std::vector<std::string> lines_split(std::string_view data, size_t width) {
 }
 
 namespace {
-// The import from an open file, stopping early when `stop` is set.
-long import_from(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop) {
+// The import from an open file, stopping early when `stop` is set. The
+// bytes of a source in another character set are converted to code page 437
+// as they are read.
+long import_from(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
+                 TextCode code) {
     tbl_stream_appends(t);
     TableOut out{t};
     Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
     BlockBuffer buf;
     buf.resize(READ_CHUNK);
+    TextDecoder decoder;
+    decoder.code = code;
+    std::string converted;
+    auto feed = [&](const char* p, size_t n) {
+        if (code == TextCode::Bytes) return s.feed(p, p + n);
+        converted.clear();
+        text_decode(decoder, p, n, converted);
+        s.feed(converted.data(), converted.data() + converted.size());
+    };
     long reserved_to = 0;  // records the file has room for (after tbl_reserve)
     while (!s.done && !(stop && stop->load(std::memory_order_relaxed))) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
-        if (n == 0) break;
+        if (n == 0) {
+            if (code != TextCode::Bytes) {
+                converted.clear();
+                text_decode_end(decoder, converted);
+                s.feed(converted.data(), converted.data() + converted.size());
+            }
+            break;
+        }
         // Room for the records to come, asked for ahead of the writes in
         // pieces that grow with the table: allocating it in big pieces is
         // cheaper than block by block.
@@ -303,16 +323,16 @@ long import_from(Table* t, int fd, const std::string& text_path, const std::atom
             tbl_reserve(t, ahead);
             reserved_to = tbl_count(t) + ahead;
         }
-        s.feed(buf.data(), buf.data() + n);
+        feed(buf.data(), n);
     }
     s.finish();
     return out.added;
 }
 }  // namespace
 
-long lines_import(Table* t, const std::string& text_path) {
+long lines_import(Table* t, const std::string& text_path, TextCode code) {
     int fd = tio_open_read(text_path);
-    long added = import_from(t, fd, text_path, nullptr);
+    long added = import_from(t, fd, text_path, nullptr, code);
     tio_close(fd);
     return added;
 }
@@ -325,12 +345,15 @@ struct LinesImportBehind {
     std::atomic<bool> stop{false};
     long added = 0;
     std::string failure;
+    TextCode code = TextCode::Bytes;
     std::thread thread;
 };
 
-LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed) {
+LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed,
+                                      TextCode code) {
     // Held here until its thread runs: the open may end at the error routine.
     auto job = std::make_unique<LinesImportBehind>();
+    job->code = code;
     job->table = t;
     job->fd = tio_open_read(text_path);
     job->path = text_path;
@@ -339,7 +362,7 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
     job->thread = quiet_thread([job = job.get()] {
         fail_on_helper_thread();
         try {
-            job->added = import_from(job->table, job->fd, job->path, &job->stop);
+            job->added = import_from(job->table, job->fd, job->path, &job->stop, job->code);
             tbl_feed_end(job->table, "");
         } catch (const HelperFailure& f) {
             job->failure = f.text;

@@ -24,11 +24,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/textcode.h"
+
 struct Table;
 
 // Appends the lines of the text file `text_path` to the open table `t`.
-// Returns the number of records appended.
-long lines_import(Table* t, const std::string& text_path);
+// Returns the number of records appended. A file in another character set
+// than code page 437 (`code`, see textcode.h) is converted before the line
+// rules apply.
+long lines_import(Table* t, const std::string& text_path, TextCode code = TextCode::Bytes);
 
 // The same on a helper thread while the program goes on: the table's
 // records reach `feed` (see table_feed.h) as they are written. The file is
@@ -39,7 +43,8 @@ long lines_import(Table* t, const std::string& text_path);
 // appended. The table stays open; close it after lines_import_finish.
 struct LinesImportBehind;
 struct TableFeed;
-LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed);
+LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed,
+                                      TextCode code = TextCode::Bytes);
 long lines_import_finish(LinesImportBehind* job, bool stop);
 // Stops the import and waits for it, reporting nothing (for the program's end).
 void lines_import_abandon(LinesImportBehind* job);

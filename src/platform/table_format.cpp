@@ -9,6 +9,10 @@
 namespace {
 constexpr size_t HEAD = 32;
 constexpr size_t DESC = 32;
+// Header byte 29: the code page of the table's text. The program's text is
+// code page 437 (driver 0x01), so other readers decode it right.
+constexpr size_t LANGUAGE_DRIVER = 29;
+constexpr uint8_t CODE_PAGE_437 = 0x01;
 
 // Version bytes of dBASE-format tables with the common header layout
 // (dBASE III/IV with or without memo, FoxBASE, FoxPro, Visual FoxPro).
@@ -64,6 +68,7 @@ std::string build_table_header(const std::vector<FieldDef>& fields) {
     }
     p[0] = 3;
     put_update_date(p + 1);
+    p[LANGUAGE_DRIVER] = CODE_PAGE_437;
     put_le32(p + 4, 0);
     put_le16(p + 8, uint32_t(out.size()));
     put_le16(p + 10, record_length);

@@ -2,7 +2,8 @@
 //
 //   header (32 bytes)      0: version 3 (no memo)   1-3: date (year - 1900) MM DD
 //                          4-7: record count        8-9: header length
-//                          10-11: record length     12-31: zero
+//                          10-11: record length     12-28: zero
+//                          29: language driver, 0x01 (code page 437)   30-31: zero
 //   descriptor (32 each)   0-10: name, zero-filled  11: type letter
 //                          12-15: zero              16: width
 //                          17: decimals (high byte of the width of a C field

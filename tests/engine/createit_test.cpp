@@ -49,6 +49,7 @@ std::string expected_empty_table(const std::vector<Col>& cols) {
     b[9] = char(header_length >> 8);
     b[10] = char(record_length & 0xFF);
     b[11] = char(record_length >> 8);
+    b[29] = 1;  // language driver: code page 437
     for (const Col& c : cols) {
         std::string d(32, '\0');
         std::string name = c.name;

@@ -61,7 +61,8 @@ TEST_F(TableFile, WrittenBytesOfHeaderRecordsAndEnd) {
     std::tm tm{};
     localtime_r(&now, &tm);
     std::string want = std::string(1, '\x03') + char(tm.tm_year) + char(tm.tm_mon + 1) +
-                       char(tm.tm_mday) + le32(2) + le16(98) + le16(9) + std::string(20, '\0');
+                       char(tm.tm_mday) + le32(2) + le16(98) + le16(9) + std::string(17, '\0') +
+                       '\x01' + std::string(2, '\0');  // byte 29: code page 437
     want += descriptor("ZIP", 'C', 5) + descriptor("DESC", 'C', 3);
     want += std::string("\x0D\x00", 2);
     want += " 62704ABC";
