@@ -2,12 +2,14 @@
 // the hand-over to the record loop of the chosen output path.
 #include "app/run.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/constants.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/createit.h"
+#include "engine/recloop.h"
 #include "engine/run_screens.h"
 #include "engine/single.h"
 #include "options/output.h"
@@ -172,6 +174,7 @@ void run_after_questions() {
 
 void MRT4() {
     PROC_SCOPE("MRT4");
+    forget_tag_read_persons();
     start_run();
     if (G.PRINTTYPE == PRINT_SINGLE_LOCALITIES && !ask_width()) return cancel_run();
     if (G.PRINTTYPE != PRINT_SCREEN && !printer_check()) return cancel_run();
@@ -191,4 +194,14 @@ void run_unattended() {
         G.LINECK = false;
     }
     run_after_questions();
+}
+
+void show_run_summary() {
+    const long persons = tag_read_persons();
+    if (persons == 0) return;
+    std::string count = std::to_string(persons);
+    for (int at = int(count.size()) - 3; at > 0; at -= 3) count.insert(size_t(at), ",");
+    const std::string text = count + " persons read from standard GEDCOM records";
+    constexpr int PANEL_COL = 24, PANEL_WIDTH = 52;  // inside the right-hand box
+    put_text(22, PANEL_COL + std::max(0, PANEL_WIDTH - int(text.size())) / 2, text);
 }

@@ -11,3 +11,8 @@ void MRT4();
 // is made, and the screen listing runs without pauses. Nothing waits for a
 // key.
 void run_unattended();
+
+// After a run, on the main screen: when persons were read by their tags,
+// the line "1,234 persons read from standard GEDCOM records" at the foot of
+// the right-hand panel (row 22), centred.
+void show_run_summary();

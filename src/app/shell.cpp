@@ -108,6 +108,7 @@ void main_loop() {
             unbind_zip_keys();
             MAIN1();
             MAINSCRN();
+            show_run_summary();
             P_ARRAY(G.MASKTOUSE);
             draw_mask_line();
             ACTIZIP2();

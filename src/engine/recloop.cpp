@@ -41,6 +41,7 @@ TextLines g_note_lines;  // the note lines of a person read by its tags
 }  // namespace
 
 long tag_read_persons() { return g_tag_persons; }
+void forget_tag_read_persons() { g_tag_persons = 0; }
 
 void read_person(size_t name_width, NoteStyle style, NoteCount count, bool wide_blanks) {
     BlockHead head;
@@ -75,7 +76,6 @@ bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 
 namespace {
 void loop_over_records(const PersonLayout& layout, bool at_person) {
-    g_tag_persons = 0;
     note_records_forget();       // tables of a run that ended early are closed already
     bool in_person = at_person;  // the lines at the cursor belong to an INDI record
     while (loop_goes_on()) {

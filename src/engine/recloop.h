@@ -44,6 +44,8 @@ void record_loop(const PersonLayout& layout, bool at_person);
 // on the line after the person's lines.
 void read_person(size_t name_width, NoteStyle style, NoteCount count, bool wide_blanks);
 
-// Persons of the last record loop that were read by their tags (their
-// blocks were not in the death-index layout).
+// Persons of the run that were read by their tags (their blocks were not
+// in the death-index layout); forget_tag_read_persons sets it to 0 when a
+// run starts.
 long tag_read_persons();
+void forget_tag_read_persons();

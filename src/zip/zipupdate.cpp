@@ -1,5 +1,6 @@
 #include "zip/zipupdate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -68,8 +69,13 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
     NEWZIP.copy(key_text, ZIP_WIDTH);
     const std::string_view key(key_text, ZIP_KEY_WIDTH);
     const std::string_view NEWDESC = key.substr(ZIP_WIDTH);
-    while (!reader_eof(p.lines) && is_cont_line(reader_view(p.lines))) {
+    while (!reader_eof(p.lines) && is_locality_line(reader_view(p.lines))) {
         copy_desc(reader_view(p.lines), key_text + ZIP_WIDTH);
+        pass_line(p);
+        while (!reader_eof(p.lines) && is_conc_line(reader_view(p.lines))) {
+            join_desc(reader_view(p.lines), key_text + ZIP_WIDTH);
+            pass_line(p);
+        }
         if (!zipseen_has(p.seen, key)) {
             if (!zipdb_seek(p.zips, key)) {
                 ++p.c.ZIPADD;
@@ -83,7 +89,6 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
             }
             zipseen_add(p.seen, key);
         }
-        pass_line(p);
     }
 }
 }  // namespace
@@ -109,7 +114,19 @@ ZipCounts zip_pass() {
         std::string_view line = reader_view(p.lines);
         if (is_zip_line(line)) {
             std::string NEWZIP = zip_of_line(line);
+            char held[64];  // the line, kept past the step
+            const size_t held_n = std::min(line.size(), sizeof held);
+            std::copy_n(line.data(), held_n, held);
             pass_line(p);
+            if (!reader_eof(p.lines) && is_conc_line(reader_view(p.lines))) {
+                // The zip line goes on in CONC lines: the zip of the whole text.
+                std::string text(held, held_n);
+                while (!reader_eof(p.lines) && is_conc_line(reader_view(p.lines))) {
+                    join_line(text, reader_view(p.lines));
+                    pass_line(p);
+                }
+                NEWZIP = zip_of_line(text);
+            }
             // A blank zip records nothing; its locality lines pass as others.
             if (!is_blank(NEWZIP)) learn_localities(p, NEWZIP);
         } else {

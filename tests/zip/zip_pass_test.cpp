@@ -1,6 +1,7 @@
 // The zip update pass over a loaded work table, headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/run_tables.h"
@@ -170,6 +171,64 @@ TEST_F(ZipPass, LongLocalityIsCutToFiftyAndShownInFortyNine) {
     EXPECT_EQ(zip_records(), (std::vector<Pair>{pair("55555", locality.substr(0, 50))}));
     // Row 19 shows the first 49 characters from column 25; "...none..." is gone.
     EXPECT_EQ(screen_text(19, 24, 74), " " + locality.substr(0, 49) + " ");
+}
+
+TEST_F(ZipPass, StandardNotesGiveThePairsOfTheDeathIndexForm) {
+    // The same notes as note records, as notes whose lines are all CONT lines
+    // and with CONC lines, and as the death-index program writes them.
+    const std::vector<std::string> standard = {
+        "0 @I1@ INDI",
+        "1 NOTE @N1@",
+        "1 NOTE Death Benefit Localities",
+        "2 CONT Zip Code: 62106",
+        "2 CONT DEAR",
+        "2 CONC BORN",
+        "2 CONT COLUMBIA",
+        "2 CONT Zip Code: 22199",  // the next group, on a CONT line
+        "2 CONT NORTH LITTLE ROCK",
+        "2 CONT Death Residence Localities",  // a kind marker: no locality
+        "1 NOTE Zip Code: 4234",
+        "2 CONC 6",
+        "2 CONT RIVERSIDE",
+        "0 @N1@ NOTE Zip Code: 10001",
+        "1 CONT NEW YORK",
+        "1 CHAN",
+        "2 DATE 1 JAN 2020",
+        "0 TRLR",
+    };
+    const std::vector<std::string> death_index = {
+        "0 @I1@ INDI",
+        "1 NOTE Zip Code: 10001",
+        "2 CONT NEW YORK",
+        "1 NOTE Death Benefit Localities",
+        "1 NOTE Zip Code: 62106",
+        "2 CONT DEARBORN",
+        "2 CONT COLUMBIA",
+        "1 NOTE Zip Code: 22199",
+        "2 CONT NORTH LITTLE ROCK",
+        "1 NOTE Death Residence Localities",
+        "1 NOTE Zip Code: 42346",
+        "2 CONT RIVERSIDE",
+        "0 TRLR",
+    };
+    std::vector<std::vector<Pair>> learned;
+    for (const auto& lines : {standard, death_index}) {
+        make_zip_table({});
+        make_work_table(lines);
+        zip_pass();
+        std::vector<Pair> pairs = zip_records();
+        std::sort(pairs.begin(), pairs.end());
+        learned.push_back(pairs);
+        zipdb_close_all();
+        tbl_close_all();
+        std::filesystem::remove("MRTZIP.DBF");
+        std::filesystem::remove("MRTZIP.NTX");
+    }
+    EXPECT_EQ(learned[0], learned[1]);
+    EXPECT_EQ(learned[1],
+              (std::vector<Pair>{pair("10001", "NEW YORK"), pair("22199", "NORTH LITTLE ROCK"),
+                                 pair("42346", "RIVERSIDE"), pair("62106", "COLUMBIA"),
+                                 pair("62106", "DEARBORN")}));
 }
 
 TEST_F(ZipPass, GroupsEndWhereTheirLocalitiesEnd) {

@@ -50,6 +50,8 @@ TEST(ZipLine, ContInColumnsThreeToSixInAnyCase) {
         {"2 cont dearborn", true},
         {"2 CoNt X", true},
         {"2 CONC DEARBORN", false},
+        {"   2 CONT DEARBORN", true},  // an indented line
+        {"\t2 cont x", true},
         {"2  CONT DEARBORN", false},
         {"CONT DEARBORN", false},
         {"2 CON", false},
@@ -72,4 +74,38 @@ TEST(ZipLine, Blank) {
     EXPECT_TRUE(is_blank(""));
     EXPECT_TRUE(is_blank("     "));
     EXPECT_FALSE(is_blank("  1  "));
+}
+
+TEST(ZipLine, LocalitiesAreContLinesWithoutNoteMarkers) {
+    struct Case {
+        const char* line;
+        bool locality;
+    } cases[] = {
+        {"2 CONT DEARBORN", true},
+        {"2 CONT", true},         // a blank locality, as before
+        {"1 CONT JUNEAU", true},  // in a note record
+        {"  2 CONT OAK PARK", true},
+        {"2 CONT Zip Code: 45403", false},  // the next group's zip line
+        {"2 CONT Death Benefit Localities", false},
+        {"2 CONT Death Residence Localities", false},
+        {"2 CONT The state listed is wrong", false},
+        {"2 CONC ING", false},
+        {"1 NOTE DEARBORN", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_locality_line(pad60(c.line)), c.locality) << c.line;
+    EXPECT_TRUE(is_conc_line("2 CONC ING"));
+    EXPECT_TRUE(is_conc_line("  1 conc x"));
+    EXPECT_FALSE(is_conc_line("2 CONT ING"));
+    EXPECT_EQ(desc_of_line(pad60("   2 CONT OAK PARK")), pad60("OAK PARK").substr(0, 50));
+}
+
+TEST(ZipLine, ConcJoinsTheLineBefore) {
+    std::string desc = desc_of_line(pad60("2 CONT REDD"));
+    join_desc(pad60("2 CONC ING"), desc.data());
+    EXPECT_EQ(desc, pad60("REDDING").substr(0, 50));
+    join_desc(pad60("2 CONC " + std::string(53, 'X')), desc.data());  // cut at 50
+    EXPECT_EQ(desc, "REDDING" + std::string(43, 'X'));
+    std::string text = pad60("1 NOTE Zip Code: 06");
+    join_line(text, pad60("2 CONC 875"));
+    EXPECT_EQ(zip_of_line(text), "06875");
 }
