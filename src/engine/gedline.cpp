@@ -1,5 +1,8 @@
 #include "engine/gedline.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -11,15 +14,21 @@ std::string_view skip_blanks(std::string_view s) {
 }
 
 std::string_view trim_right(std::string_view s) {
+    // The work table's lines are padded with blanks: eight at a time first.
+    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
     size_t n = s.size();
+    for (uint64_t w; n >= 8; n -= 8) {
+        std::memcpy(&w, s.data() + n - 8, 8);
+        if (w != BLANKS8) break;
+    }
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
     return s.substr(0, n);
 }
 
 // The word at the start of s (up to a blank) and what follows it.
 std::string_view first_word(std::string_view s, std::string_view& rest) {
-    size_t end = s.find(' ');
-    if (end == std::string_view::npos) end = s.size();
+    size_t end = 0;
+    while (end < s.size() && s[end] != ' ') ++end;
     rest = s.substr(end);
     return s.substr(0, end);
 }
