@@ -14,12 +14,16 @@ std::string_view skip_blanks(std::string_view s) {
 }
 
 std::string_view trim_right(std::string_view s) {
-    // The work table's lines are padded with blanks: eight at a time first.
+    // The work table's lines are padded with blanks: eight at a time, and in
+    // the last eight the last byte that is not a blank found at once.
     constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
     size_t n = s.size();
     for (uint64_t w; n >= 8; n -= 8) {
         std::memcpy(&w, s.data() + n - 8, 8);
-        if (w != BLANKS8) break;
+        if (w != BLANKS8) {
+            n -= size_t(__builtin_clzll(w ^ BLANKS8)) / 8;  // little-endian: the last byte is high
+            break;
+        }
     }
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
     return s.substr(0, n);
@@ -28,7 +32,10 @@ std::string_view trim_right(std::string_view s) {
 // The word at the start of s (up to a blank) and what follows it.
 std::string_view first_word(std::string_view s, std::string_view& rest) {
     size_t end = 0;
-    while (end < s.size() && s[end] != ' ') ++end;
+    if (s.size() > 4 && s[4] == ' ' && s[3] != ' ' && s[2] != ' ' && s[1] != ' ' && s[0] != ' ')
+        end = 4;  // most tags have four letters
+    else
+        while (end < s.size() && s[end] != ' ') ++end;
     rest = s.substr(end);
     return s.substr(0, end);
 }
