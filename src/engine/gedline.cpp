@@ -44,6 +44,15 @@ std::string_view first_word(std::string_view s, std::string_view& rest) {
 
 GedLine parse_ged_line(std::string_view line) {
     GedLine g;
+    // The usual line, "1 NAME value": one digit, no cross-reference, a tag
+    // of four letters, taken at its places.
+    if (line.size() > 6 && is_digit(line[0]) && line[1] == ' ' && line[6] == ' ' &&
+        line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ' && line[5] != ' ') {
+        g.level = line[0] - '0';
+        g.tag = line.substr(2, 4);
+        g.value = trim_right(line.substr(7));
+        return g;
+    }
     std::string_view s = unindented(line);
     size_t digits = 0;
     while (digits < s.size() && digits < 2 && is_digit(s[digits])) ++digits;
