@@ -41,10 +41,13 @@ struct Tags {
 
 Tags g_tags;
 std::string g_form;  // scratch
+// An empty text that points somewhere (the copies of an empty text hand its
+// pointer to memcpy).
+constexpr std::string_view NO_TEXT = "";
 
 std::string_view trim(std::string_view s) {
     size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
+    if (b == std::string_view::npos) return s.substr(0, 0);
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
@@ -159,10 +162,10 @@ void set_name_values(const Tags& t, size_t name_width) {
         NameParts parts = name_parts(g_form);
         set_names(trim(parts.lname), trim(parts.fname), name_width);
     } else if (t.givn_seen || t.surn_seen) {
-        set_names(t.surn_seen ? trim(t.surn) : std::string_view(),
-                  t.givn_seen ? trim(t.givn) : std::string_view(), name_width);
+        set_names(t.surn_seen ? trim(t.surn) : NO_TEXT, t.givn_seen ? trim(t.givn) : NO_TEXT,
+                  name_width);
     } else {
-        set_names("", "", name_width);
+        set_names(NO_TEXT, NO_TEXT, name_width);
     }
 }
 
@@ -170,12 +173,12 @@ void set_event_values(const Event& e, std::string& date, std::string& state) {
     g_form.assign("2 DATE ");
     if (e.dated) g_form.append(e.date);
     date = date_text(g_form);
-    state.assign(state_code(e.placed ? std::string_view(e.place_line) : std::string_view()));
+    state.assign(state_code(e.placed ? std::string_view(e.place_line) : NO_TEXT));
 }
 
 // The number of the text: 11 characters from `first`, blank-filled.
 void set_ss(std::string_view text, size_t first) {
-    G.SS.assign(first < text.size() ? text.substr(first, 11) : std::string_view());
+    G.SS.assign(first < text.size() ? text.substr(first, 11) : NO_TEXT);
     G.SS.resize(11, ' ');
 }
 
