@@ -75,7 +75,7 @@ protected:
         if (printtype == 5) single_loop();
         else layout_pass(printtype);
         std::string bytes = printed();
-        tbl_close_all();
+        close_tables();  // waits for the load beside the loop first
         return bytes;
     }
 };
