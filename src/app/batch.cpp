@@ -8,6 +8,7 @@
 
 #include "app/run.h"
 #include "core/constants.h"
+#include "core/own_files.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "engine/runwatch.h"
@@ -94,16 +95,6 @@ std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-// The work tables and the zip database in the current folder.
-bool is_own_file(const std::string& name) {
-    std::string base = upper(name.rfind("./", 0) == 0 ? name.substr(2) : name);
-    if (base.find('/') != std::string::npos) return false;
-    for (const char* own : {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF", "TEMPLATE.DBF",
-                            "MRTZIP.DBF", "MRTZIP.NTX"})
-        if (base == own) return true;
-    return false;
 }
 
 // The checks of the output names before anything is written; an error text,

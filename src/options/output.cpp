@@ -1,6 +1,7 @@
 #include "options/output.h"
 
 #include "core/constants.h"
+#include "core/own_files.h"
 #include "core/state.h"
 #include "options/tablecheck.h"
 #include "options/textname.h"
@@ -13,6 +14,7 @@
 #include "platform/keycodes.h"
 #include "platform/menu.h"
 #include "screen/mainscreen.h"
+#include "screen/patbox.h"
 #include "screen/punch.h"
 #include "zip/zipswitch.h"
 
@@ -113,6 +115,16 @@ bool existing_file_kept(int answer, std::string& overwrite) {
     return false;
 }
 
+// A name of one of the program's own files (a work table, the zip
+// database) is refused in a box: the run would delete the output or write
+// over the user's zip data. The next menu highlights the same item again.
+bool own_file_refused(const std::string& name) {
+    if (!is_own_file(name)) return false;
+    PATBOX(" ", name + " is a file MRT PRINT uses itself.", "Please choose another name.");
+    --G.MKEY;
+    return true;
+}
+
 void text_file_entry() {
     cursor_show(true);
     put_text(11, ITEM_COL, " ");
@@ -126,7 +138,9 @@ void text_file_entry() {
         G.ASCIITOMAK = normalise_text_name(G.ASCIITOMAK);
         G.ASCNAME = trim_right(G.ASCIITOMAK);
         G.ASCIIMAKE = "Y";
-        if (file_exists(G.ASCNAME)) {
+        if (own_file_refused(G.ASCNAME)) {
+            G.ASCIIMAKE = "N";
+        } else if (file_exists(G.ASCNAME)) {
             ASCWARN();
             // "Add to it" for a CSV file only after the header its rows follow.
             bool refused = G.AKEY == 2 && csv_file_name(G.ASCNAME) && !csv_takes_output(G.ASCNAME);
@@ -149,7 +163,10 @@ void table_file_entry() {
     if (!blank(G.DBFTOMAKE) && key != ESC) {
         G.DBFKEEP = "Y";
         G.DBFNAME = trim_right(G.DBFTOMAKE) + ".dbf";
-        if (file_exists(G.DBFNAME)) {
+        if (own_file_refused(G.DBFNAME)) {
+            G.DBFEXT = "    ";
+            G.DBFKEEP = "N";
+        } else if (file_exists(G.DBFNAME)) {
             DUPWARN();
             // "Add to it" only into a table that takes the run's records: the
             // answer is checked now, before anything is run.

@@ -295,3 +295,35 @@ TEST_F(TableEntry, AddToItIntoAFileThatCannotTakeTheRecordsIsRefusedAtOnce) {
         EXPECT_NE(whole_screen().find("SMITH.dbf cannot be read (13)."), std::string::npos);
     }
 }
+
+// A work table or the zip database as an output's name: the run would delete
+// the output or write over the zip data, so the name is refused in a box.
+TEST_F(TableEntry, NamesOfTheProgramsOwnFilesAreRefused) {
+    touch("MRTZIP.DBF", "the zip table");
+    struct Case {
+        int item;
+        std::vector<int> keys;  // up to the box
+        const char* line;
+    };
+    const Case cases[] = {
+        {9, OK + typed("mrtzip  ") + OK, "MRTZIP.dbf is a file MRT PRINT uses itself."},
+        {9, OK + typed("MRTDBF  ") + OK, "MRTDBF.dbf is a file MRT PRINT uses itself."},
+        {7, OK + typed("mrtzip.ntx  ") + OK + OK, "MRTZIP.NTX is a file MRT PRINT uses itself."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(run(c.keys, c.item));
+        std::string screen = whole_screen();
+        EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+        EXPECT_NE(screen.find("Please choose another name."), std::string::npos);
+        // After a key the item is dropped and lit again.
+        EXPECT_FALSE(run(c.keys + std::vector<int>{ENTER}, c.item));
+        if (c.item == 9) EXPECT_EQ(G.DBFKEEP, "N");
+        else EXPECT_EQ(G.ASCIIMAKE, "N");
+        EXPECT_TRUE(lit(c.item));
+    }
+    EXPECT_EQ(slurp("MRTZIP.DBF"), "the zip table");
+    // Another name is taken as before.
+    EXPECT_FALSE(run(OK + typed("MRTZIPS ") + OK, 9));
+    EXPECT_EQ(G.DBFKEEP, "Y");
+}
