@@ -35,9 +35,10 @@ std::vector<std::string> made_files(const fs::path& dir) {
     return names;
 }
 
-// A printer command that takes nothing for a while: once the pipe is full
-// the run waits in the middle of its record loop.
-const char* const SLOW_PRINTER = "|sleep 2; cat > P.PRN";
+// A printer command that takes nothing for a while, then reads line by line
+// through the shell: once the pipe is full the run waits in the middle of
+// its record loop, and then goes on at the printer's pace.
+const char* const SLOW_PRINTER = "|sleep 2; while IFS= read -r l; do echo \"$l\"; done > P.PRN";
 
 }  // namespace
 
@@ -50,7 +51,9 @@ TEST(BatchProgressE2E, ProgressOnTheTerminalOnlyAndClearedAtTheEnd) {
     ASSERT_TRUE(run.start());
     // The line stands while the printer holds the run up.
     ASSERT_TRUE(run.wait_for(" persons  0:0", 3000)) << run.screen_text();
-    EXPECT_NE(run.screen_text().find("% "), std::string::npos);
+    // The share joins the line once the line count has ended (the first
+    // lines may come before that).
+    EXPECT_TRUE(run.wait_for("% ", 10000)) << run.screen_text();
     ASSERT_TRUE(
         run.wait_for("mrtprint: 20,000 persons read, 20,000 written; files made: OUT.ASC", 10000))
         << run.screen_text();
