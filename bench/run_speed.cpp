@@ -1,6 +1,10 @@
 // Speed, memory and disk space of the whole processing run, on generated
 // death-index files of 10,000, 100,000 and 1,000,000 persons (about 20 lines
-// each), and with --big also 10,000,000.
+// each), and with --big also 10,000,000; and on the same persons in the
+// standard form of another program's GEDCOM 5.5.1 file (rows "1 std" and
+// "5 std": names with GIVN and SURN, other tags between, LF line ends, UTF-8,
+// and three notes a person as pointers to note records that stand after all
+// the persons).
 //
 // For each file and path it times, one after the other and each as a process
 // of its own:
@@ -26,8 +30,9 @@
 // source not counted), sampled every few milliseconds.
 //
 // Targets: path 1 at least 1,000,000 and path 5 at least 800,000 persons per
-// second at 100,000 persons and more; under 64 MB peak at every size; at
-// 10,000,000 persons the time per person within 1.2 times that at 1,000,000.
+// second at 100,000 persons and more, and the standard form at least 300,000
+// on both paths; under 64 MB peak at every size; at 10,000,000 persons the
+// time per person within 1.2 times that at 1,000,000.
 //
 // Usage: bench_run_speed [--big] [DIR [PERSONS...]]
 //   --big    adds the 10,000,000-person file (about 4 GB, and some 25 GB
@@ -183,8 +188,9 @@ Result spawn_run(const std::string& self, int path, const std::string& source, l
     return r;
 }
 
-// The floor loop over the same source; false when it did not read every person.
-bool spawn_floor(const std::string& floor, const std::string& source, long persons,
+// The floor loop over the same source; false when it did not read every one
+// of its `records` records.
+bool spawn_floor(const std::string& floor, const std::string& source, long records_wanted,
                  const fs::path& work, double& seconds) {
     fs::remove_all(work);
     fs::create_directories(work);
@@ -192,8 +198,7 @@ bool spawn_floor(const std::string& floor, const std::string& source, long perso
     long records = 0;
     bool ok = false;
     if (FILE* f = std::fopen((work / "FLOOR.OUT").c_str(), "r")) {
-        // HEAD, the persons and TRLR begin a record.
-        ok = std::fscanf(f, "%lf %ld", &seconds, &records) == 2 && records == persons + 2;
+        ok = std::fscanf(f, "%lf %ld", &seconds, &records) == 2 && records == records_wanted;
         std::fclose(f);
     }
     fs::remove_all(work);
@@ -250,78 +255,101 @@ int main(int argc, char** argv) {
     const std::string program = (fs::path(self).parent_path() / "mrtprint").string();
 
     constexpr int ROUNDS = 3;
+    // The two forms of the same persons.
+    struct Form {
+        const char* suffix;  // of the row names
+        bool standard;
+        double path1_rate, path5_rate;  // persons/s wanted from 100,000 persons on
+    };
+    constexpr Form FORMS[] = {{"", false, 1000000, 800000}, {" std", true, 300000, 300000}};
     bool all_met = true;
-    double per_person_1m[6] = {};  // by path, at 1,000,000 persons
-    std::printf("%9s %-6s %8s %8s %8s %8s %12s %6s %7s %8s %8s\n", "persons", "path", "run s",
+    double per_person_1m[2][6] = {};  // by form and path, at 1,000,000 persons
+    std::printf("%9s %-9s %8s %8s %8s %8s %12s %6s %7s %8s %8s\n", "persons", "path", "run s",
                 "child s", "dd s", "floor s", "persons/s", "x dd", "x floor", "peak MB", "disk MB");
     for (long persons : sizes) {
-        std::string source = (scratch / "SRC.GED").string();
-        gen::write_death_index(source, persons, 1);
-        time_dd(source,
-                (scratch / "WARM.GED").string());  // source in the page cache for all three
-        for (int path : {1, 5}) {
-            std::vector<double> dds, floors, runs, children, batches;
-            long peak_kb = 0, batch_peak_kb = 0;
-            long long disk_peak = 0;
-            bool ok = true, batch_ok = true;
-            for (int round = 0; round < ROUNDS; ++round) {
-                dds.push_back(time_dd(source, (scratch / "COPY.GED").string()));
-                double floor_s = 0;
-                ok = spawn_floor(floor, source, persons, scratch / "work", floor_s) && ok;
-                floors.push_back(floor_s);
-                Result r = spawn_run(self, path, source, persons, scratch / "work");
-                runs.push_back(r.run_seconds);
-                children.push_back(r.child.seconds);
-                peak_kb = std::max(peak_kb, r.child.peak_kb);
-                disk_peak = std::max(disk_peak, r.child.disk_peak);
-                ok = ok && r.child.ok;
-                Child b = spawn_batch(program, path, source, persons, scratch / "work");
-                batches.push_back(b.seconds);
-                batch_peak_kb = std::max(batch_peak_kb, b.peak_kb);
-                batch_ok = batch_ok && b.ok;
+        for (const Form& form : FORMS) {
+            std::string source = (scratch / "SRC.GED").string();
+            // HEAD, the persons and TRLR begin a record, and in the standard
+            // form the three note records of each person.
+            long records = persons + 2;
+            if (form.standard) {
+                gen::write_standard(source, persons, 1);
+                records += 3 * persons;
+            } else {
+                gen::write_death_index(source, persons, 1);
             }
-            const double dd = median(dds), floor_s = median(floors), run = median(runs),
-                         child = median(children);
-            const double n = double(persons), rate = n / run, peak = double(peak_kb) / 1024.0;
-            const double wanted = persons < 100000 ? 0 : path == 1 ? 1000000 : 800000;
-            bool met = ok && rate >= wanted && peak < 64;
-            std::string growth;
-            if (persons == 1000000) per_person_1m[path] = run / n;
-            if (persons > 1000000 && per_person_1m[path] > 0) {
-                const double times = run / n / per_person_1m[path];
-                char text[64];
-                std::snprintf(text, sizeof text, " %.2f x the time per person at 1,000,000", times);
-                growth = text;
-                met = met && times <= 1.2;
+            time_dd(source,
+                    (scratch / "WARM.GED").string());  // source in the page cache for all three
+            for (int path : {1, 5}) {
+                const std::string name = (path == 1 ? "1" : "5") + std::string(form.suffix);
+                std::vector<double> dds, floors, runs, children, batches;
+                long peak_kb = 0, batch_peak_kb = 0;
+                long long disk_peak = 0;
+                bool ok = true, batch_ok = true;
+                for (int round = 0; round < ROUNDS; ++round) {
+                    dds.push_back(time_dd(source, (scratch / "COPY.GED").string()));
+                    double floor_s = 0;
+                    ok = spawn_floor(floor, source, records, scratch / "work", floor_s) && ok;
+                    floors.push_back(floor_s);
+                    Result r = spawn_run(self, path, source, persons, scratch / "work");
+                    runs.push_back(r.run_seconds);
+                    children.push_back(r.child.seconds);
+                    peak_kb = std::max(peak_kb, r.child.peak_kb);
+                    disk_peak = std::max(disk_peak, r.child.disk_peak);
+                    ok = ok && r.child.ok;
+                    Child b = spawn_batch(program, path, source, persons, scratch / "work");
+                    batches.push_back(b.seconds);
+                    batch_peak_kb = std::max(batch_peak_kb, b.peak_kb);
+                    batch_ok = batch_ok && b.ok;
+                }
+                const double dd = median(dds), floor_s = median(floors), run = median(runs),
+                             child = median(children);
+                const double n = double(persons), rate = n / run, peak = double(peak_kb) / 1024.0;
+                const double wanted = persons < 100000 ? 0
+                                      : path == 1      ? form.path1_rate
+                                                       : form.path5_rate;
+                bool met = ok && rate >= wanted && peak < 64;
+                std::string growth;
+                double& at_1m = per_person_1m[form.standard][path];
+                if (persons == 1000000) at_1m = run / n;
+                if (persons > 1000000 && at_1m > 0) {
+                    const double times = run / n / at_1m;
+                    char text[64];
+                    std::snprintf(text, sizeof text, " %.2f x the time per person at 1,000,000",
+                                  times);
+                    growth = text;
+                    met = met && times <= 1.2;
+                }
+                all_met = all_met && met;
+                std::printf(
+                    "%9ld %-9s %8.3f %8.3f %8.3f %8.3f %12.0f %6.2f %7.2f %8.1f %8.0f%s %s\n",
+                    persons, name.c_str(), run, child, dd, floor_s, rate, child / dd, run / floor_s,
+                    peak, double(disk_peak) / 1048576.0, growth.c_str(),
+                    !ok   ? "FAILED"
+                    : met ? ""
+                          : "below target");
+                // The batch run against the same run started as the dialogs
+                // start it, both whole processes: no slower (10% for the
+                // noise of a shared machine).
+                const double batch = median(batches), versus = batch / child;
+                const bool batch_met = batch_ok && versus <= 1.10;
+                all_met = all_met && batch_met;
+                std::printf("%9ld %-9s %8s %8.3f %8s %8s %12.0f %6s %7s %8.1f %8s %.2f x the "
+                            "child above %s\n",
+                            persons, (name + " bat").c_str(), "", batch, "", "", n / batch, "", "",
+                            double(batch_peak_kb) / 1024.0, "", versus,
+                            !batch_ok   ? "FAILED"
+                            : batch_met ? ""
+                                        : "below target");
+                std::fflush(stdout);
             }
-            all_met = all_met && met;
-            std::printf("%9ld %-6s %8.3f %8.3f %8.3f %8.3f %12.0f %6.2f %7.2f %8.1f %8.0f%s %s\n",
-                        persons, path == 1 ? "1" : "5/132", run, child, dd, floor_s, rate,
-                        child / dd, run / floor_s, peak, double(disk_peak) / 1048576.0,
-                        growth.c_str(),
-                        !ok   ? "FAILED"
-                        : met ? ""
-                              : "below target");
-            // The batch run against the same run started as the dialogs
-            // start it, both whole processes: no slower (10% for the noise
-            // of a shared machine).
-            const double batch = median(batches), versus = batch / child;
-            const bool batch_met = batch_ok && versus <= 1.10;
-            all_met = all_met && batch_met;
-            std::printf(
-                "%9ld %-6s %8s %8.3f %8s %8s %12.0f %6s %7s %8.1f %8s %.2f x the child above %s\n",
-                persons, path == 1 ? "1 bat" : "5 bat", "", batch, "", "", n / batch, "", "",
-                double(batch_peak_kb) / 1024.0, "", versus,
-                !batch_ok   ? "FAILED"
-                : batch_met ? ""
-                            : "below target");
-            std::fflush(stdout);
+            fs::remove(source);
         }
-        fs::remove(source);
     }
     fs::remove_all(scratch);
-    std::printf("targets: path 1 >= 1000000 and path 5 >= 800000 persons/s from 100,000 persons, "
-                "< 64 MB peak, 10,000,000 within 1.2 x the time per person at 1,000,000, "
+    std::printf("targets: path 1 >= 1000000 and path 5 >= 800000 persons/s from 100,000 persons "
+                "(standard form: >= 300000 on both), < 64 MB peak, 10,000,000 within 1.2 x the "
+                "time per person at 1,000,000, "
                 "batch <= 1.10 x the child: %s\n",
                 all_met ? "met" : "NOT met");
     return all_met ? 0 : 1;
