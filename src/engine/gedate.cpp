@@ -42,9 +42,34 @@ struct Words {
     }
 };
 
+// The usual value, one date of digits and letters with single blanks
+// between its words, beginning with a digit (so no qualifier or calendar
+// stands in front) and holding no TO or AND: the date is the value in
+// capitals. False for any other value, which the words then decide.
+bool plain_date(std::string_view value, std::string& out) {
+    const size_t n = value.size();
+    if (n == 0 || value[0] < '0' || value[0] > '9' || value[n - 1] == ' ') return false;
+    out.assign(value);
+    size_t word = 0;  // where the current word begins
+    for (size_t i = 0; i <= n; ++i) {
+        const char c = i < n ? value[i] : ' ';
+        if (c == ' ') {
+            const std::string_view w(out.data() + word, i - word);
+            if (w.empty() || w == "TO" || w == "AND") return false;
+            word = i + 1;
+        } else if (c >= 'a' && c <= 'z') {
+            out[i] = char(c - 'a' + 'A');
+        } else if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void date_of_value(std::string_view value, std::string& out) {
+    if (plain_date(value, out)) return;
     out.clear();
     Words words{value};
     std::string_view w = words.next();

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,10 +17,21 @@ std::string_view skip_blanks(std::string_view s) {
 }
 
 std::string_view trim_right(std::string_view s) {
-    // The work table's lines are padded with blanks: eight at a time, and in
-    // the last eight the last byte that is not a blank found at once.
-    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
+    // The work table's lines are padded with blanks: the last byte that is
+    // not a blank is looked for 16 (else 8) bytes at a time from the end.
     size_t n = s.size();
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    for (; n >= 16; n -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) & 0xFFFFu;
+        if (others != 0) {
+            n -= size_t(__builtin_clz(others)) - 16;  // the blanks after the highest other byte
+            break;
+        }
+    }
+#else
+    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
     for (uint64_t w; n >= 8; n -= 8) {
         std::memcpy(&w, s.data() + n - 8, 8);
         if (w != BLANKS8) {
@@ -25,6 +39,7 @@ std::string_view trim_right(std::string_view s) {
             break;
         }
     }
+#endif
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
     return s.substr(0, n);
 }
@@ -84,6 +99,8 @@ std::string_view record_tag(std::string_view line) {
 }
 
 bool is_pointer(std::string_view value) {
-    return value.size() >= 3 && value.front() == '@' && value.back() == '@' &&
-           value.find_first_of(" @", 1) == value.size() - 1;
+    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return false;
+    for (size_t i = 1; i + 1 < value.size(); ++i)
+        if (value[i] == ' ' || value[i] == '@') return false;
+    return true;
 }

@@ -32,10 +32,24 @@ bool is_note_record(const GedLine& g) {
     return g.level == 0 && !g.xref.empty() && (g.tag == "NOTE" || g.tag == "SNOTE");
 }
 
-// The text lines of the note record whose line is at the reader's cursor;
-// the cursor ends on the next record line.
-void take_note(TableReader& t, TextLines& out) {
-    out.add().assign(parse_ged_line(reader_view(t)).value);
+// True when the record line begins the note record `xref` (a pointer, with
+// no blank in it); the line taken apart is left in `g`.
+bool begins_note(std::string_view line, std::string_view xref, GedLine& g) {
+    // "0 @N1@ NOTE", the usual form: a record of another cross-reference is
+    // told by its bytes at once, without taking the line apart.
+    if (line.size() > 2 && line[0] == '0' && line[1] == ' ' && line[2] == '@') {
+        const size_t after = 2 + xref.size();
+        if (line.size() < after || line.compare(2, xref.size(), xref) != 0) return false;
+        if (after < line.size() && line[after] != ' ') return false;
+    }
+    g = parse_ged_line(line);
+    return is_note_record(g) && g.xref == xref;
+}
+
+// The text lines of the note record whose line, taken apart in `first`, is
+// at the reader's cursor; the cursor ends on the next record line.
+void take_note(TableReader& t, const GedLine& first, TextLines& out) {
+    out.add().assign(first.value);
     for (reader_skip(t); !reader_eof(t); reader_skip(t)) {
         std::string_view line = reader_view(t);
         if (is_record_line(line)) break;
@@ -57,12 +71,10 @@ bool find_ahead(std::string_view xref, TextLines& out) {
     TableReader& t = g_store.ahead_lines;
     while (!reader_eof(t)) {
         std::string_view line = reader_view(t);
-        if (is_record_line(line)) {
-            GedLine g = parse_ged_line(line);
-            if (is_note_record(g) && g.xref == xref) {
-                take_note(t, out);
-                return true;
-            }
+        GedLine first;
+        if (is_record_line(line) && begins_note(line, xref, first)) {
+            take_note(t, first, out);
+            return true;
         }
         reader_skip(t);
     }
@@ -94,8 +106,9 @@ bool find_in_index(std::string_view xref, TextLines& out) {
     for (; it != g_store.index.end() && (*it & 0xFFFFFFFF00000000ull) == h; ++it) {
         tbl_goto(g_store.looked_up, long(*it & 0xFFFFFFFFull));
         TableReader t = tbl_reader(g_store.looked_up);
-        if (parse_ged_line(reader_view(t)).xref != xref) continue;  // another with that hash
-        take_note(t, out);
+        const GedLine first = parse_ged_line(reader_view(t));
+        if (first.xref != xref) continue;  // another with that hash
+        take_note(t, first, out);
         return true;
     }
     return false;

@@ -142,6 +142,12 @@ void take_level2(Tags& t, const GedLine& g, std::string_view line) {
 }
 
 void take_line(Tags& t, std::string_view line) {
+    // Lines that nothing is taken from are passed over before they are
+    // taken apart: deeper levels, and level 2 under a structure not read.
+    if (line.size() >= 2 && line[1] == ' ') {
+        if (line[0] == '2' && t.within == Within::Nothing) return;
+        if (line[0] >= '3' && line[0] <= '9') return;
+    }
     GedLine g = parse_ged_line(line);
     if (g.level == 1) take_level1(t, g);
     else if (g.level == 2) take_level2(t, g, line);
@@ -186,8 +192,11 @@ void set_ss(std::string_view text, size_t first) {
 
 void note_line_form(std::string_view text, std::string& line) {
     line.assign("1 NOTE ").append(text);
-    if (note_kind(line) == NoteKind::Zip) {
-        const size_t at = text.find("Zip Code:") + 10;  // after "Zip Code: "
+    // Only a text with "Zip Code:" can be a zip line (the kind is asked
+    // then: a kind marker before it decides).
+    const size_t zip = text.find("Zip Code:");
+    if (zip != std::string_view::npos && note_kind(line) == NoteKind::Zip) {
+        const size_t at = zip + 10;  // after "Zip Code: "
         line.assign("1 NOTE Zip Code: ").append(at < text.size() ? text.substr(at, 5) : "");
     }
     // Blank-filled as a line of the work table is.

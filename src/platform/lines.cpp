@@ -99,7 +99,7 @@ struct Splitter {
     void feed(const char* p, const char* end) {
         while (!done && p < end) {
             if (stored == 0 && !after_cr && end - p >= 64) {
-                // Whole short lines ending in CR LF go in at one stroke each.
+                // Whole short lines ending in CR LF or LF go in at one stroke each.
                 const char* next = out.quick_lines(p, end);
                 if (next != p) {
                     p = next;
@@ -190,13 +190,14 @@ struct TableOut {
     long added = 0;
     bool one_short_field = t->hdr.fields.size() == 1 && t->hdr.record_length <= 65;
 
-    // The fast path for lines that lie whole in 64 bytes and end in CR LF,
-    // in a table whose record is one field of at most 64 bytes: each record
-    // is stored with one blank-filled 64-byte write (the block has room for
-    // the overrun). The special bytes of 64 bytes are found once and serve
-    // every line that begins and ends among them. Takes lines from p on while
-    // at least 64 bytes remain to `end`; returns where the first line not
-    // taken begins (p when none was), for the byte-by-byte way.
+    // The fast path for lines that lie whole in 64 bytes and end in CR LF
+    // or in a lone LF, in a table whose record is one field of at most 64
+    // bytes: each record is stored with one blank-filled 64-byte write (the
+    // block has room for the overrun). The special bytes of 64 bytes are
+    // found once and serve every line that begins and ends among them. Takes
+    // lines from p on while at least 64 bytes remain to `end`; returns where
+    // the first line not taken begins (p when none was), for the
+    // byte-by-byte way.
     const char* quick_lines(const char* p, const char* end) {
         if (!one_short_field) return p;
         while (end - p >= 64) {
@@ -208,14 +209,19 @@ struct TableOut {
                 const size_t k = size_t(__builtin_ctzll(rest));
                 if (at + k + 1 >= 64) break;  // its LF (if any) lies past them
                 const char* line = p + at;
-                if (line[k] != char(CR) || line[k + 1] != char(LF) || end - line < 64) return line;
+                if (end - line < 64) return line;
+                size_t ends = 2;  // CR LF, the usual end
+                if (line[k] != char(CR) || line[k + 1] != char(LF)) {
+                    if (line[k] != char(LF)) return line;  // NUL, Ctrl-Z or a CR alone
+                    ends = 1;
+                }
                 char* rec = append_slot_in_block(t);
                 if (!rec) return line;
                 rec[0] = ' ';
                 store_blank_filled(rec + 1, line, std::min<size_t>(k, t->hdr.record_length - 1));
                 append_done_in_block(t);
                 ++added;
-                at += k + 2;
+                at += k + ends;
             }
             if (at == 0) return p;
             p += at;
@@ -299,10 +305,23 @@ long import_from(Table* t, int fd, const std::string& text_path, const std::atom
     decoder.code = code;
     std::string converted;
     auto feed = [&](const char* p, size_t n) {
-        if (code == TextCode::Bytes) return s.feed(p, p + n);
-        converted.clear();
-        text_decode(decoder, p, n, converted);
-        s.feed(converted.data(), converted.data() + converted.size());
+        // The bytes the conversion would give back unchanged go in as they
+        // are (most lines of a UTF-8 file); the others are converted a line
+        // at a time, after which the decoder holds nothing again.
+        while (n > 0) {
+            size_t k = text_decode_unchanged(decoder, p, n);
+            if (k > 0) {
+                s.feed(p, p + k);
+            } else {
+                const void* lf = std::memchr(p, LF, n);
+                k = lf ? size_t(static_cast<const char*>(lf) - p) + 1 : n;
+                converted.clear();
+                text_decode(decoder, p, k, converted);
+                s.feed(converted.data(), converted.data() + converted.size());
+            }
+            p += k;
+            n -= k;
+        }
     };
     long reserved_to = 0;  // records the file has room for (after tbl_reserve)
     while (!s.done && !(stop && stop->load(std::memory_order_relaxed))) {

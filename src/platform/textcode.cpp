@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/cp437.h"
 #include "platform/table_io.h"
@@ -167,6 +170,12 @@ void put_ascii(TextDecoder& d, const char* p, size_t n, std::string& out) {
 // Bytes below 0x80 from p on.
 size_t ascii_run(const char* p, size_t n) {
     size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {  // the high bits of 16 bytes at once
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        if (const int high = _mm_movemask_epi8(v)) return i + size_t(__builtin_ctz(unsigned(high)));
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
         std::memcpy(&w, p + i, 8);
@@ -362,6 +371,16 @@ void text_decode(TextDecoder& d, const char* data, size_t n, std::string& out) {
     case TextCode::Ansel: decode_ansel(d, p, n, out); break;
     case TextCode::Cp1252: decode_cp1252(p, n, out); break;
     }
+}
+
+size_t text_decode_unchanged(const TextDecoder& d, const char* data, size_t n) {
+    if (d.code == TextCode::Bytes) return n;
+    // ASCII goes through UTF-8 unchanged, but for a letter held back at the
+    // end of a run: up to a line end nothing is held.
+    if (d.code != TextCode::Utf8 || d.wanted > 0 || d.holding) return 0;
+    const size_t run = ascii_run(data, n);
+    const void* lf = memrchr(data, '\n', run);
+    return lf ? size_t(static_cast<const char*>(lf) - data) + 1 : 0;
 }
 
 void text_decode_end(TextDecoder& d, std::string& out) {

@@ -58,6 +58,12 @@ struct TextDecoder {
 
 // Appends the code page 437 text of bytes [data, data + n) to `out`.
 void text_decode(TextDecoder& d, const char* data, size_t n, std::string& out);
+// How many of the first bytes of [data, data + n) the conversion gives back
+// as they are, leaving the decoder as it is now: the plain ASCII bytes up to
+// and including the last LF among them (all n bytes when nothing is
+// converted), none while the decoder holds part of earlier bytes. They may be
+// passed on without going through text_decode.
+size_t text_decode_unchanged(const TextDecoder& d, const char* data, size_t n);
 // Appends what the decoder still holds at the end of the file.
 void text_decode_end(TextDecoder& d, std::string& out);
 // The whole conversion of bytes in memory.

@@ -82,6 +82,12 @@ TEST(GedDate, OneDateInCapitals) {
         {"GREGORIAN 1 JAN 2000", "1 JAN 2000"},
         {"  20   JUL  1906  ", "20 JUL 1906"},
         {"(died young)", "(died young)"},  // a bare phrase stays as it is
+        {"1906 to 1950", "1906"},
+        {"1 Dec 1950 AND 1951", "1 DEC 1950"},
+        {"20 Jul 1906 (about)", "20 JUL 1906"},
+        {"20 jul 1906 B.C.", "20 JUL 1906 B.C."},
+        {"20  jul 1906", "20 JUL 1906"},
+        {"5 TOT 1906", "5 TOT 1906"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(date_of_value(c.value), c.date) << c.value;

@@ -16,13 +16,15 @@ using Lines = std::vector<std::string>;
 
 // Imports `bytes` into a fresh one-field table of `width` and returns the
 // records, trailing blanks removed.
-Lines import_bytes(const std::string& bytes, int width) {
+Lines import_bytes(const std::string& bytes, int width, TextCode code = TextCode::Bytes) {
     write_bytes("IN.TXT", bytes);
     tbl_create("IMP.DBF", {{"LINER", 'C', width, 0}});
     Table* t = tbl_open("IMP.DBF");
-    long added = lines_import(t, "IN.TXT");
+    long added = lines_import(t, "IN.TXT", code);
     tbl_close(t);
-    EXPECT_EQ(lines_count("IN.TXT"), added);  // counted without storing, the same number
+    if (code == TextCode::Bytes) {
+        EXPECT_EQ(lines_count("IN.TXT"), added);  // counted without storing, the same number
+    }
     t = tbl_open_read("IMP.DBF");
     Lines out;
     for (tbl_top(t); !tbl_eof(t); tbl_next(t)) {
@@ -145,20 +147,27 @@ TEST_F(LinesImport, LargeInputsMatchTheRules) {
     }
 }
 
-// Many short lines to the 64 bytes, as in a death-index file: the fast
-// path takes several lines from one look at the bytes, and any special byte
-// other than CR LF among them hands over to the byte-by-byte way.
+// Many short lines to the 64 bytes, as in a death-index file (CR LF) or
+// another program's (LF): the fast path takes several lines from one look at
+// the bytes, and any other special byte among them hands over to the
+// byte-by-byte way.
 TEST_F(LinesImport, ShortLinesMatchTheRules) {
     std::mt19937 rng(7);
-    const char specials[] = {'\r', '\n', '\0', ' '};
+    const char specials[] = {'\r', '\n', '\0', ' ', '\x1A'};
     for (int width : {60, 20}) {
-        for (int round = 0; round < 3; ++round) {
+        // Rounds 0 and 1 end lines in CR LF, 2 and 3 in LF, 4 in either;
+        // rounds 1, 3 and 4 put other special bytes among them.
+        for (int round = 0; round < 5; ++round) {
+            const bool others = round % 2 == 1 || round == 4;
             std::string in;
             while (in.size() < 1200000) {
                 int len = int(rng() % 30);
                 for (int i = 0; i < len; ++i) in.push_back(char('A' + rng() % 26));
-                if (rng() % 20 != 0 || round == 0) in += "\r\n";
-                else in.push_back(specials[rng() % 4]);
+                const bool lf = round == 2 || round == 3 || (round == 4 && rng() % 2 == 0);
+                // Ctrl-Z, which ends the input, only near the end.
+                const unsigned kinds = in.size() > 1100000 ? 5 : 4;
+                if (rng() % 20 != 0 || !others) in += lf ? "\n" : "\r\n";
+                else in.push_back(specials[rng() % kinds]);
             }
             Lines want = trimmed(model(in, size_t(width)));
             Lines got = import_bytes(in, width);
@@ -169,6 +178,30 @@ TEST_F(LinesImport, ShortLinesMatchTheRules) {
             ASSERT_TRUE(got == want) << width << " " << round << " first difference at line " << k;
         }
     }
+}
+
+// A UTF-8 file: most of its lines are ASCII and go in without conversion,
+// the others are converted; the records are the lines of the converted text,
+// also for marks that join a letter across a line end or the read chunks.
+TEST_F(LinesImport, Utf8FileGivesTheLinesOfItsConvertedText) {
+    std::mt19937 rng(5);
+    const char* const pieces[] = {"\u00dc", "e\u0301", "\u0301", "\u0141",
+                                  "\u7530", "\xff",    "\xc3"};
+    std::string in;
+    while (in.size() < 1500000) {
+        int len = int(rng() % 40);
+        for (int i = 0; i < len; ++i) {
+            if (rng() % 50 == 0) in += pieces[rng() % 7];
+            else in.push_back(char('A' + rng() % 26));
+        }
+        in += rng() % 4 == 0 ? "\r\n" : "\n";
+    }
+    const Lines want = trimmed(lines_split(text_decode_all(TextCode::Utf8, in), 60));
+    const Lines got = import_bytes(in, 60, TextCode::Utf8);
+    size_t k = 0;
+    while (k < got.size() && k < want.size() && got[k] == want[k]) ++k;
+    ASSERT_EQ(got.size(), want.size()) << "first difference at " << k;
+    ASSERT_TRUE(got == want) << "first difference at line " << k;
 }
 
 // The count without storing, on many short inputs of every special byte in
