@@ -15,8 +15,8 @@ namespace {
 constexpr size_t MIN_ENTRIES = 50;
 const std::string ONE_BLANK = " ";
 
-// Highest entry index each list has used since its last reset, so that a
-// reset touches only those.
+// Highest entry index each list has used since its last scan, so that a
+// scan clears only those it leaves behind.
 size_t g_used_a = MIN_ENTRIES;
 size_t g_used_b = MIN_ENTRIES;
 
@@ -27,39 +27,118 @@ std::string_view columns(std::string_view line, size_t first, size_t count) {
 
 // A level-0 line or the trailer ends a person's note lines.
 inline bool notes_end(std::string_view line) {
+    if (line.size() >= 6) return line[0] == '0' || std::memcmp(line.data() + 2, "TRLR", 4) == 0;
     return (!line.empty() && line[0] == '0') || columns(line, 3, 4) == "TRLR";
 }
 
-void reset_list(std::vector<std::string>& list, size_t& used) {
-    if (list.size() < MIN_ENTRIES) list.resize(MIN_ENTRIES, ONE_BLANK);
-    for (size_t i = 0; i < used && i < list.size(); ++i) list[i].assign(1, ' ');
-    used = 0;
+// Sets an entry to a text. An entry mostly holds a text of the same length
+// as the last person's: then its bytes are overwritten where they are.
+inline void set_entry(std::string& entry, const char* text, size_t n) {
+    if (entry.size() == n) copy_text(entry.data(), text, n);
+    else entry.assign(text, n);
 }
 
-// Entry i (from 0) of a list, growing it when a person has more localities
-// than it holds.
-[[gnu::noinline]] void grow_list(std::vector<std::string>& list, size_t i) {
-    list.resize(i + 1, ONE_BLANK);
-}
+// A short text built up in place (an entry, a zip, a mark); a text longer
+// than its room (a run of zip lines adds to one entry without end) goes on
+// in a string.
+struct ShortText {
+    static constexpr size_t ROOM = 128;
+    char room[ROOM];
+    size_t n = 0;
+    std::string longer;
+    bool is_long = false;
 
-inline std::string& entry_at(std::vector<std::string>& list, size_t i, size_t& used) {
-    if (i >= list.size()) grow_list(list, i);
-    if (i + 1 > used) used = i + 1;
-    return list[i];
-}
+    void set(std::string_view text) {
+        n = 0;
+        is_long = false;
+        add(text);
+    }
+    void add(std::string_view text) {
+        if (!is_long && n + text.size() <= ROOM) {
+            copy_text(room + n, text.data(), text.size());
+            n += text.size();
+            return;
+        }
+        if (!is_long) longer.assign(room, n);
+        is_long = true;
+        longer.append(text);
+    }
+    std::string_view view() const {
+        return is_long ? std::string_view(longer) : std::string_view(room, n);
+    }
+    void put_into(std::string& entry) const {
+        const std::string_view v = view();
+        set_entry(entry, v.data(), v.size());
+    }
+};
+
+// One list filled by a scan: the entries before `cur` are done, entry `cur`
+// is the one being made. The list is only written to when an entry is done
+// and at the end, and only the entries the last scan used are cleared.
+struct ListFill {
+    std::vector<std::string>& list;
+    size_t& used;
+    size_t cur = 0;
+
+    ListFill(std::vector<std::string>& l, size_t& u) : list(l), used(u) {
+        if (list.size() < MIN_ENTRIES) list.resize(MIN_ENTRIES, ONE_BLANK);
+    }
+    // The entry being made is done; the next one is begun.
+    void done(std::string_view text) {
+        if (cur >= list.size()) grow(cur);
+        set_entry(list[cur], text.data(), text.size());
+        ++cur;
+    }
+    // The last entry, then the entries of the last scan past it back to " ".
+    void finish(std::string_view last) {
+        if (cur >= list.size()) grow(cur);
+        set_entry(list[cur], last.data(), last.size());
+        for (size_t i = cur + 1; i < used && i < list.size(); ++i) set_entry(list[i], " ", 1);
+        used = cur + 1;
+    }
+    [[gnu::noinline]] void grow(size_t i) { list.resize(i + 1, ONE_BLANK); }
+};
 
 // The zip of a zip line: columns 18-22 and two blanks.
-void set_zip(std::string& zip, std::string_view line) {
+void set_zip(ShortText& zip, std::string_view line) {
+    char text[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
     const std::string_view digits = columns(line, 18, 5);
-    zip.assign(7, ' ');  // one write of the blanks, then the columns over them
-    copy_text(zip.data(), digits.data(), digits.size());
+    copy_text(text, digits.data(), digits.size());
+    zip.set({text, sizeof text});
 }
 
 // The lines a scan reads: the work table from its cursor, or lines in memory.
+// The work table's lines are taken straight from the reader's window, the
+// cursor set once the window is used up or the scan ends.
 struct WorkSource {
-    bool eof() const { return work_eof(); }
-    std::string_view line() const { return work_line(); }
-    void skip() const { work_skip(1); }
+    const char* at = nullptr;  // the current line, when `left` > 0
+    long left = 0;             // lines of the window from the current one
+    long taken = 0;            // lines stepped over since the cursor was set
+    size_t stride = 0;
+
+    WorkSource() { refill(); }
+    ~WorkSource() { work_skip(taken); }
+    void refill() {
+        work_skip(taken);
+        taken = 0;
+        left = work_lines_in_window();
+        stride = work_stride();
+        if (left > 0) at = work_line().data();
+    }
+    bool eof() {
+        if (left > 0) return false;
+        refill();
+        if (left > 0) return false;
+        return work_eof() || (left = 1, at = work_line().data(), false);
+    }
+    std::string_view line() const { return {at, size_t(LINE_WIDTH)}; }
+    void skip() {
+        if (left == 0 && eof()) return;  // past the end the cursor stays
+        work_prefetch(at);
+        at += stride;
+        --left;
+        ++taken;
+    }
 };
 
 struct MemorySource {
@@ -72,83 +151,91 @@ struct MemorySource {
 
 template <class Source>
 void scan_split(Source& src, NoteCount count) {
-    reset_list(G.NOTEA, g_used_a);
-    reset_list(G.NOTEB, g_used_b);
-    size_t cur_a = 0, cur_b = 0;
-    entry_at(G.NOTEA, 0, g_used_a).assign(37, ' ');
-    entry_at(G.NOTEB, 0, g_used_b).assign(37, ' ');
-    G.CURRTYPE = " ";
-    G.CURRZIP = " ";
-    bool residence = false;  // CURRTYPE is "R"
+    ListFill residence_list(G.NOTEA, g_used_a), benefit_list(G.NOTEB, g_used_b);
+    // The last entry of each list: 37 blanks, or 12 blanks after a locality,
+    // or the zip of a zip line after it.
+    static const std::string_view BLANKS37 = "                                     ";
+    ShortText last_a, last_b, zip, entry;
+    last_a.set(BLANKS37);
+    last_b.set(BLANKS37);
+    zip.set(" ");
+    char type = ' ';
     while (!src.eof()) {
         std::string_view line = src.line();
         if (notes_end(line)) break;
-        std::vector<std::string>& list = residence ? G.NOTEA : G.NOTEB;
-        size_t& cur = residence ? cur_a : cur_b;
-        size_t& used = residence ? g_used_a : g_used_b;
+        const bool residence = type == 'R';
+        ListFill& list = residence ? residence_list : benefit_list;
+        ShortText& last = residence ? last_a : last_b;
         switch (note_kind(line)) {
-        case NoteKind::Residence:
-            G.CURRTYPE = "R";
-            residence = true;
-            break;
-        case NoteKind::Benefit:
-            G.CURRTYPE = "B";
-            residence = false;
-            break;
+        case NoteKind::Residence: type = 'R'; break;
+        case NoteKind::Benefit: type = 'B'; break;
         case NoteKind::Zip:
-            set_zip(G.CURRZIP, line);
-            entry_at(list, cur, used) = G.CURRZIP;
+            set_zip(zip, line);
+            last.set(zip.view());
             break;
         case NoteKind::Skip: src.skip(); break;
         case NoteKind::Locality:
-            entry_at(list, cur, used).assign(G.CURRZIP).append(columns(line, 8, 30));
-            ++cur;
-            entry_at(list, cur, used).assign(12, ' ');
+            entry.set(zip.view());
+            entry.add(columns(line, 8, 30));
+            list.done(entry.view());
+            last.set(BLANKS37.substr(0, 12));
             if (count == NoteCount::Localities) ++G.NAMECTR;
             break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
         src.skip();
     }
+    residence_list.finish(last_a.view());
+    benefit_list.finish(last_b.view());
+    G.CURRTYPE.assign(1, type);
+    zip.put_into(G.CURRZIP);
 }
 
 template <class Source>
 void scan_marked(Source& src, NoteCount count, bool wide_blanks) {
-    reset_list(G.NOTEA, g_used_a);
-    size_t cur = 0;
-    std::string mark = wide_blanks ? "    " : " ";
-    G.CURRZIP = wide_blanks ? "     " : " ";
-    G.RZIP1 = "     ";
-    G.BZIP1 = "     ";
+    ListFill list(G.NOTEA, g_used_a);
+    ShortText mark, zip, entry, rzip, bzip;
+    mark.set(wide_blanks ? "    " : " ");
+    zip.set(wide_blanks ? "     " : " ");
+    rzip.set("     ");
+    bzip.set("     ");
+    entry.set(" ");   // as the last scan left it
+    char type = ' ';  // 'R' or 'B' once the mark is "R:  " or "B:  "
     while (!src.eof()) {
         std::string_view line = src.line();
         if (notes_end(line)) break;
         switch (note_kind(line)) {
         case NoteKind::Residence:
-            mark = "R:  ";
-            entry_at(G.NOTEA, cur, g_used_a) = mark;
+            type = 'R';
+            mark.set("R:  ");
+            entry.set(mark.view());
             break;
         case NoteKind::Benefit:
-            mark = "B:  ";
-            entry_at(G.NOTEA, cur, g_used_a) = mark;
+            type = 'B';
+            mark.set("B:  ");
+            entry.set(mark.view());
             break;
         case NoteKind::Zip:
-            set_zip(G.CURRZIP, line);
-            entry_at(G.NOTEA, cur, g_used_a) += G.CURRZIP;
-            if (mark == "B:  ") G.BZIP1 = G.CURRZIP;
-            else if (mark == "R:  ") G.RZIP1 = G.CURRZIP;
+            set_zip(zip, line);
+            entry.add(zip.view());
+            if (type == 'B') bzip.set(zip.view());
+            else if (type == 'R') rzip.set(zip.view());
             break;
         case NoteKind::Skip: src.skip(); break;
         case NoteKind::Locality:
-            entry_at(G.NOTEA, cur, g_used_a) += columns(line, 8, 40);
-            ++cur;
-            entry_at(G.NOTEA, cur, g_used_a).assign(mark).append(G.CURRZIP);
+            entry.add(columns(line, 8, 40));
+            list.done(entry.view());
+            entry.set(mark.view());
+            entry.add(zip.view());
             break;
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
         src.skip();
     }
-    entry_at(G.NOTEA, cur, g_used_a).assign(11, ' ');
+    list.finish("           ");
+    zip.put_into(G.CURRZIP);
+    rzip.put_into(G.RZIP1);
+    bzip.put_into(G.BZIP1);
 }
 
 template <class Source>
