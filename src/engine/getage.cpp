@@ -1,6 +1,10 @@
 #include "engine/getage.h"
 
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/state.h"
 
@@ -34,23 +38,42 @@ constexpr uint32_t three(const char* name) {
     return uint32_t(uint8_t(name[0])) << 16 | uint32_t(uint8_t(name[1])) << 8 | uint8_t(name[2]);
 }
 
-// The month (1-12) whose name stands at text[at..at+3) (inside the text), or 0.
-int month_at(std::string_view text, size_t at) {
-    switch (three(text.data() + at)) {
-    case three(MONTHS[0]): return 1;
-    case three(MONTHS[1]): return 2;
-    case three(MONTHS[2]): return 3;
-    case three(MONTHS[3]): return 4;
-    case three(MONTHS[4]): return 5;
-    case three(MONTHS[5]): return 6;
-    case three(MONTHS[6]): return 7;
-    case three(MONTHS[7]): return 8;
-    case three(MONTHS[8]): return 9;
-    case three(MONTHS[9]): return 10;
-    case three(MONTHS[10]): return 11;
-    case three(MONTHS[11]): return 12;
-    default: return 0;
+// The months by their three letters in a table of 16 slots, found by a
+// multiplicative hash that puts each month in a slot of its own.
+constexpr uint32_t MONTH_HASH = 1909217;
+constexpr unsigned month_slot(uint32_t key) { return (key * MONTH_HASH) >> 28; }
+
+struct MonthSlot {
+    uint32_t key = 0;  // the three letters; 0: no month (no text of letters has key 0)
+    int month = 0;
+};
+
+struct MonthTable {
+    MonthSlot slots[16];
+};
+
+constexpr MonthTable month_table() {
+    MonthTable t;
+    for (int m = 0; m < 12; ++m) {
+        const uint32_t key = three(MONTHS[m]);
+        t.slots[month_slot(key)] = {key, m + 1};
     }
+    return t;
+}
+constexpr MonthTable MONTH_TABLE = month_table();
+
+constexpr bool months_apart() {
+    for (int m = 0; m < 12; ++m)
+        if (MONTH_TABLE.slots[month_slot(three(MONTHS[m]))].month != m + 1) return false;
+    return true;
+}
+static_assert(months_apart());
+
+// The month (1-12) whose name stands at text[at..at+3) (inside the text), or 0.
+inline int month_at(std::string_view text, size_t at) {
+    const uint32_t key = three(text.data() + at);
+    const MonthSlot& slot = MONTH_TABLE.slots[month_slot(key)];
+    return slot.key == key ? slot.month : 0;
 }
 
 // The latest month of the year whose name occurs decides, with the year in
@@ -59,13 +82,32 @@ int month_at(std::string_view text, size_t at) {
 MonthYear month_year(std::string_view date) {
     int month = 0;
     size_t month_place = 0;
-    for (size_t at = 0; at + 3 <= date.size(); ++at) {
-        if (date[at] < 'A' || date[at] > 'S') continue;  // no month name begins otherwise
+    auto try_at = [&](size_t at) {
         int m = month_at(date, at);
         if (m > month) {
             month = m;
             month_place = at;
         }
+    };
+    if (date.size() < 3) return {};
+    const size_t places = date.size() - 2;  // where a name can begin
+#if defined(__SSE2__)
+    if (date.size() <= 16) {
+        // The places of the capitals A-S, where every month name begins,
+        // found at once in a blank-filled copy of the date.
+        char room[16];
+        std::memset(room, ' ', sizeof room);
+        std::memcpy(room, date.data(), date.size());
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(room));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('S' + 1)))));
+        for (mask &= (1u << places) - 1; mask != 0; mask &= mask - 1)
+            try_at(size_t(__builtin_ctz(mask)));
+    } else
+#endif
+    {
+        for (size_t at = 0; at < places; ++at)
+            if (date[at] >= 'A' && date[at] <= 'S') try_at(at);  // no month name begins otherwise
     }
     if (month == 0) return {};
     return {month,

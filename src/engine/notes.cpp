@@ -31,13 +31,6 @@ inline bool notes_end(std::string_view line) {
     return (!line.empty() && line[0] == '0') || columns(line, 3, 4) == "TRLR";
 }
 
-// Sets an entry to a text. An entry mostly holds a text of the same length
-// as the last person's: then its bytes are overwritten where they are.
-inline void set_entry(std::string& entry, const char* text, size_t n) {
-    if (entry.size() == n) copy_text(entry.data(), text, n);
-    else entry.assign(text, n);
-}
-
 // A short text built up in place (an entry, a zip, a mark); a text longer
 // than its room (a run of zip lines adds to one entry without end) goes on
 // in a string.
@@ -68,7 +61,7 @@ struct ShortText {
     }
     void put_into(std::string& entry) const {
         const std::string_view v = view();
-        set_entry(entry, v.data(), v.size());
+        set_text(entry, v.data(), v.size());
     }
 };
 
@@ -84,27 +77,44 @@ struct ListFill {
         if (list.size() < MIN_ENTRIES) list.resize(MIN_ENTRIES, ONE_BLANK);
     }
     // The entry being made is done; the next one is begun.
-    void done(std::string_view text) {
+    void done(std::string_view text) { set_text(next(), text.data(), text.size()); }
+    // The entry being made, of n characters, to be written; the next one is begun.
+    char* done(size_t n) {
+        std::string& entry = next();
+        if (entry.size() != n) entry.resize(n);
+        return entry.data();
+    }
+    std::string& next() {
         if (cur >= list.size()) grow(cur);
-        set_entry(list[cur], text.data(), text.size());
-        ++cur;
+        return list[cur++];
     }
     // The last entry, then the entries of the last scan past it back to " ".
     void finish(std::string_view last) {
         if (cur >= list.size()) grow(cur);
-        set_entry(list[cur], last.data(), last.size());
-        for (size_t i = cur + 1; i < used && i < list.size(); ++i) set_entry(list[i], " ", 1);
+        set_text(list[cur], last.data(), last.size());
+        for (size_t i = cur + 1; i < used && i < list.size(); ++i) set_text(list[i], " ", 1);
         used = cur + 1;
     }
     [[gnu::noinline]] void grow(size_t i) { list.resize(i + 1, ONE_BLANK); }
 };
 
 // The zip of a zip line: columns 18-22 and two blanks.
-void set_zip(ShortText& zip, std::string_view line) {
+struct ZipText {
     char text[7] = {' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    const std::string_view digits = columns(line, 18, 5);
-    copy_text(text, digits.data(), digits.size());
-    zip.set({text, sizeof text});
+    size_t n = 1;  // " " before the first zip line
+    void set(std::string_view line) {
+        std::memset(text, ' ', sizeof text);
+        const std::string_view digits = columns(line, 18, 5);
+        copy_text(text, digits.data(), digits.size());
+        n = sizeof text;
+    }
+    std::string_view view() const { return {text, n}; }
+};
+
+void set_zip(ShortText& zip, std::string_view line) {
+    ZipText z;
+    z.set(line);
+    zip.set(z.view());
 }
 
 // The lines a scan reads: the work table from its cursor, or lines in memory.
@@ -134,7 +144,7 @@ struct WorkSource {
     std::string_view line() const { return {at, size_t(LINE_WIDTH)}; }
     void skip() {
         if (left == 0 && eof()) return;  // past the end the cursor stays
-        work_prefetch(at);
+        if (left > PREFETCH_LINES) work_prefetch(at + PREFETCH_LINES * stride);
         at += stride;
         --left;
         ++taken;
@@ -149,38 +159,46 @@ struct MemorySource {
     void skip() { ++at; }
 };
 
+// The last entry of a list in the split style: 37 blanks, 12 blanks after
+// a locality, or the zip of a zip line after it.
+struct SplitLast {
+    static constexpr std::string_view BLANKS = "                                     ";
+    ZipText zip;
+    size_t blanks = 37;  // 0: the zip
+    std::string_view view() const { return blanks ? BLANKS.substr(0, blanks) : zip.view(); }
+};
+
 template <class Source>
 void scan_split(Source& src, NoteCount count) {
     ListFill residence_list(G.NOTEA, g_used_a), benefit_list(G.NOTEB, g_used_b);
-    // The last entry of each list: 37 blanks, or 12 blanks after a locality,
-    // or the zip of a zip line after it.
-    static const std::string_view BLANKS37 = "                                     ";
-    ShortText last_a, last_b, zip, entry;
-    last_a.set(BLANKS37);
-    last_b.set(BLANKS37);
-    zip.set(" ");
+    SplitLast last_a, last_b;
+    ZipText zip;
     char type = ' ';
     while (!src.eof()) {
         std::string_view line = src.line();
         if (notes_end(line)) break;
         const bool residence = type == 'R';
-        ListFill& list = residence ? residence_list : benefit_list;
-        ShortText& last = residence ? last_a : last_b;
         switch (note_kind(line)) {
         case NoteKind::Residence: type = 'R'; break;
         case NoteKind::Benefit: type = 'B'; break;
-        case NoteKind::Zip:
-            set_zip(zip, line);
-            last.set(zip.view());
+        case NoteKind::Zip: {
+            zip.set(line);
+            SplitLast& last = residence ? last_a : last_b;
+            last.zip = zip;
+            last.blanks = 0;
             break;
+        }
         case NoteKind::Skip: src.skip(); break;
-        case NoteKind::Locality:
-            entry.set(zip.view());
-            entry.add(columns(line, 8, 30));
-            list.done(entry.view());
-            last.set(BLANKS37.substr(0, 12));
+        case NoteKind::Locality: {
+            // The zip it stands under and 30 characters of locality.
+            const std::string_view text = columns(line, 8, 30);
+            char* entry = (residence ? residence_list : benefit_list).done(zip.n + text.size());
+            copy_text(entry, zip.text, zip.n);
+            copy_text(entry + zip.n, text.data(), text.size());
+            (residence ? last_a : last_b).blanks = 12;
             if (count == NoteCount::Localities) ++G.NAMECTR;
             break;
+        }
         }
         if (count == NoteCount::Lines) ++G.NAMECTR;
         src.skip();
@@ -188,7 +206,7 @@ void scan_split(Source& src, NoteCount count) {
     residence_list.finish(last_a.view());
     benefit_list.finish(last_b.view());
     G.CURRTYPE.assign(1, type);
-    zip.put_into(G.CURRZIP);
+    set_text(G.CURRZIP, zip.text, zip.n);
 }
 
 template <class Source>

@@ -16,13 +16,6 @@ std::string_view columns(std::string_view line, size_t first, size_t count) {
     return line.substr(first - 1, count);
 }
 
-std::string_view trim(std::string_view s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 }  // namespace
 
 namespace {
@@ -46,19 +39,26 @@ NameViews name_views(std::string_view line) {
 
 // The date text of a DATE line, built into `out` (its room is reused).
 void date_into(std::string& out, std::string_view line) {
-    std::string_view date = trim(columns(line, 8, 11));
+    const std::string_view field = columns(line, 8, 11);
+    size_t b = 0, e = field.size();
+    while (b < e && field[b] == ' ') ++b;
+    while (e > b && field[e - 1] == ' ') --e;
     char text[11];
     std::memset(text, ' ', sizeof text);
-    copy_text(text + (sizeof text - date.size()), date.data(), date.size());
-    out.assign(text, sizeof text);
+    copy_text(text + (sizeof text - (e - b)), field.data() + b, e - b);
+    set_text(out, text, sizeof text);
 }
 
 // The Social Security number of its line, built into `out`.
 void ss_into(std::string& out, std::string_view line) {
-    size_t colon = line.find(':');
-    size_t first = colon == std::string_view::npos ? 2 : colon + 3;
-    out.assign(columns(line, first, 11));
-    out.resize(11, ' ');
+    const void* colon_at = std::memchr(line.data(), ':', line.size());
+    const size_t first =
+        colon_at ? size_t(static_cast<const char*>(colon_at) - line.data()) + 3 : 2;
+    const std::string_view number = columns(line, first, 11);
+    char text[11];
+    std::memset(text, ' ', sizeof text);
+    copy_text(text, number.data(), number.size());
+    set_text(out, text, sizeof text);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void make_name(std::string& name, std::string_view lname, std::string_view sep,
         std::memset(text + n, ' ', width - n);
         n = width;
     }
-    name.assign(text, n);
+    set_text(name, text, n);
 }
 
 }  // namespace
@@ -124,8 +124,8 @@ bool surname_passes(std::string_view filter, std::string_view lname) {
 
 void set_names(std::string_view lname, std::string_view fname, size_t name_width) {
     // Built in place: the strings of G keep their room from one person to the next.
-    G.LNAME.assign(lname);
-    G.FNAME.assign(fname);
+    set_text(G.LNAME, lname);
+    set_text(G.FNAME, fname);
     make_name(G.CNAME, G.LNAME, ", ", G.FNAME, name_width);
     make_name(G.CNAME2, G.LNAME, " ", G.FNAME, name_width);
 }
@@ -153,6 +153,12 @@ bool read_block_head(BlockHead& head) {
     // tested where they are.
     if (const char* first = work_lines_ahead(BlockHead::MAX_LINES)) {
         const size_t stride = work_stride();
+        // The lines of the fixed reading (1-8), asked for ahead as the note
+        // scan asks for its lines.
+        constexpr long FIXED_LINES = 8;
+        if (work_lines_in_window() > PREFETCH_LINES + FIXED_LINES)
+            for (long i = 0; i < FIXED_LINES; ++i)
+                work_prefetch(first + size_t(PREFETCH_LINES + i) * stride);
         bool layout = true;
         for (size_t i = 0; layout && i < BlockHead::MAX_LINES; ++i)
             layout = hold(head, i, std::string_view(first + i * stride, LINE_WIDTH));
@@ -177,9 +183,9 @@ void read_fixed(const BlockHead& head, size_t name_width) {
     NameViews name = name_views(head.line(0));
     set_names(name.lname, name.fname, name_width);
     date_into(G.BDATE, head.line(2));
-    G.BPLAC.assign(state_code(head.line(3)));
+    set_text(G.BPLAC, state_code(head.line(3)));
     date_into(G.DDATE, head.line(5));
-    G.DPLAC.assign(state_code(work_line()));
+    set_text(G.DPLAC, state_code(work_line()));
     work_skip(1);
     ss_into(G.SS, work_line());
     work_skip(1);

@@ -8,6 +8,7 @@
 #include "engine/person.h"
 #include "engine/run_steps.h"
 #include "engine/tagread.h"
+#include "engine/textcopy.h"
 #include "engine/workcursor.h"
 #include "platform/keycodes.h"
 #include "platform/keys.h"
@@ -21,17 +22,20 @@ void skip_record() {
     while (!work_eof() && !is_record_line(work_line())) work_skip(1);
 }
 
-std::string first5(const std::string& entry) {
-    std::string zip = entry.substr(0, 5);
-    zip.resize(5, ' ');
-    return zip;
-}
+// The first five characters of an entry, blank-filled to five.
+struct Zip5 {
+    char text[5] = {' ', ' ', ' ', ' ', ' '};
+    explicit Zip5(std::string_view entry) {
+        copy_text(text, entry.data(), std::min<size_t>(entry.size(), 5));
+    }
+    std::string_view view() const { return {text, sizeof text}; }
+};
 
 // The zips that go into the output records: the first residence and benefit
 // entries of the split lists, or the last zips of each kind of the marked list.
 void add_output_records(NoteStyle style) {
     if (style == NoteStyle::Split)
-        add_out_records(first5(note_entry(G.NOTEA, 1)), first5(note_entry(G.NOTEB, 1)));
+        add_out_records(Zip5(note_entry(G.NOTEA, 1)).view(), Zip5(note_entry(G.NOTEB, 1)).view());
     else add_out_records(G.RZIP1, G.BZIP1);
 }
 

@@ -1,23 +1,66 @@
 // Copies of the short texts that the record loops put into records and
-// printed lines: the lengths that occur most (codes, dates, zips, numbers)
-// are copied by inline moves rather than a library call each.
+// printed lines: texts up to 32 bytes (codes, dates, zips, numbers, most
+// names and localities) are copied by inline moves rather than a library
+// call each.
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+// GCC 12 checks the moves of every size against a caller's buffer even where
+// the length rules them out (a copy of 5 bytes into a char[11] "may" be a
+// 16-byte move): those warnings are off for this function.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
 inline void copy_text(char* dst, const char* src, size_t n) {
-    switch (n) {
-    case 0: return;
-    case 1: std::memcpy(dst, src, 1); return;
-    case 2: std::memcpy(dst, src, 2); return;
-    case 3: std::memcpy(dst, src, 3); return;
-    case 5: std::memcpy(dst, src, 5); return;
-    case 7: std::memcpy(dst, src, 7); return;
-    case 11: std::memcpy(dst, src, 11); return;
-    default: std::memcpy(dst, src, n); return;
+    // Up to 32 bytes: two moves of a fixed size that may overlap in the
+    // middle (both loaded before either is stored).
+    if (n <= 32) {
+        if (n >= 16) {
+            char head[16], tail[16];
+            std::memcpy(head, src, 16);
+            std::memcpy(tail, src + n - 16, 16);
+            std::memcpy(dst, head, 16);
+            std::memcpy(dst + n - 16, tail, 16);
+        } else if (n >= 8) {
+            uint64_t head, tail;
+            std::memcpy(&head, src, 8);
+            std::memcpy(&tail, src + n - 8, 8);
+            std::memcpy(dst, &head, 8);
+            std::memcpy(dst + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            uint32_t head, tail;
+            std::memcpy(&head, src, 4);
+            std::memcpy(&tail, src + n - 4, 4);
+            std::memcpy(dst, &head, 4);
+            std::memcpy(dst + n - 4, &tail, 4);
+        } else if (n > 0) {
+            // 1 to 3 bytes: the first, the middle and the last.
+            const char first = src[0], middle = src[n / 2], last = src[n - 1];
+            dst[0] = first;
+            dst[n / 2] = middle;
+            dst[n - 1] = last;
+        }
+        return;
     }
+    std::memcpy(dst, src, n);
+}
+#pragma GCC diagnostic pop
+
+// Sets a string to a text. The record loops' strings mostly get a text of
+// the same length as the last person's (dates, codes, padded names,
+// entries): then its bytes are overwritten where they are.
+inline void set_text(std::string& s, const char* text, size_t n) {
+    if (s.size() == n) copy_text(s.data(), text, n);
+    else s.assign(text, n);
+}
+inline void set_text(std::string& s, std::string_view text) {
+    set_text(s, text.data(), text.size());
 }
 
 // A line built in place: texts put one after another, cut at the room of

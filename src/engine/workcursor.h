@@ -2,7 +2,6 @@
 // one 60-character line per record, read from top to bottom. The steps are
 // inline: the loops call them for every line of the file.
 #pragma once
-#include <cstdint>
 #include <string_view>
 
 #include "core/state.h"
@@ -34,22 +33,10 @@ inline long work_lines_in_window() {
 // Moves the cursor to the first record.
 void work_top();
 
-// Asks for the bytes ahead of a line of the reader's window (at) to be
-// brought into the cache, up to the window's end: the window is filled on
-// another thread, so its bytes are seldom in this core's cache when the
-// loop first reads them. Each call asks for the next two cache lines not
-// yet asked for, up to about three persons' lines ahead: called for every
-// few lines, it keeps ahead of the loop.
-inline void work_prefetch(const char* at) {
-    constexpr uintptr_t AHEAD = 4096;
-    static thread_local uintptr_t asked = 0;  // bytes before this are asked for
-    const TableReader& r = G.WORKREADER;
-    const auto from = uintptr_t(at);
-    const auto end = uintptr_t(r.first) + uintptr_t(r.to - r.from) * r.record_length;
-    if (asked < from || asked > end) asked = from;  // a window of its own
-    const uintptr_t want = end - from > AHEAD ? from + AHEAD : end;
-    if (asked >= want) return;
-    __builtin_prefetch(reinterpret_cast<const void*>(asked));
-    __builtin_prefetch(reinterpret_cast<const void*>(asked + 64));
-    asked += 128;
-}
+// The loops ask for the line this many lines ahead of each line they read
+// to be brought into the cache: the reader's window is filled on another
+// thread, so its bytes are seldom in this core's cache when the loop first
+// reads them. About two persons ahead; each cache line holds the start of
+// a line, so asking for every line's start asks for all of them.
+constexpr long PREFETCH_LINES = 48;
+inline void work_prefetch(const char* line) { __builtin_prefetch(line); }
