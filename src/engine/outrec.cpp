@@ -49,18 +49,38 @@ void out_record_into(BytesOut out, const NumText& age, std::string_view reszip,
                      std::string_view benzip) {
     const std::string_view values[10] = {G.LNAME,    G.FNAME, G.SS,    G.BDATE, G.DDATE,
                                          age.view(), G.BPLAC, G.DPLAC, reszip,  benzip};
+    if (size_t(out.end - out.at) >= OUT_RECORD_BYTES) {
+        // The whole record fits: each field at its place, no cut but its width.
+        char* at = out.at;
+        for (size_t i = 0; i < 10; ++i) {
+            copy_text(at, values[i].data(), std::min(values[i].size(), OUT_WIDTHS[i]));
+            at += OUT_WIDTHS[i];
+        }
+        return;
+    }
     for (size_t i = 0; i < 10; ++i) out.put_fitted(values[i], OUT_WIDTHS[i]);
 }
 
 // The text line into blank bytes, cut at their end.
 void text_line_into(BytesOut out, const NumText& age, std::string_view reszip,
                     std::string_view benzip) {
-    out.put(G.CNAME2);
-    for (std::string_view part :
-         {std::string_view(G.SS), std::string_view(G.BPLAC), std::string_view(G.BDATE),
-          std::string_view(G.DPLAC), std::string_view(G.DDATE), age.view(), reszip, benzip}) {
+    const std::string_view parts[9] = {G.CNAME2, G.SS,       G.BPLAC, G.BDATE, G.DPLAC,
+                                       G.DDATE,  age.view(), reszip,  benzip};
+    size_t length = 8;  // the blanks between the parts
+    for (std::string_view part : parts) length += part.size();
+    if (length <= size_t(out.end - out.at)) {
+        // The whole line fits: the parts one after another, uncut.
+        char* at = out.at;
+        for (size_t i = 0; i < 9; ++i) {
+            copy_text(at, parts[i].data(), parts[i].size());
+            at += parts[i].size() + 1;
+        }
+        return;
+    }
+    out.put(parts[0]);
+    for (size_t i = 1; i < 9; ++i) {
         out.blank();
-        out.put(part);
+        out.put(parts[i]);
     }
 }
 
