@@ -13,10 +13,12 @@
 // GCC 12 checks the moves of every size against a caller's buffer even where
 // the length rules them out (a copy of 5 bytes into a char[11] "may" be a
 // 16-byte move): those warnings are off for this function.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overflow"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 inline void copy_text(char* dst, const char* src, size_t n) {
     // Up to 32 bytes: two moves of a fixed size that may overlap in the
     // middle (both loaded before either is stored).
@@ -50,7 +52,9 @@ inline void copy_text(char* dst, const char* src, size_t n) {
     }
     std::memcpy(dst, src, n);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 // Sets a string to a text. The record loops' strings mostly get a text of
 // the same length as the last person's (dates, codes, padded names,
