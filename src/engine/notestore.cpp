@@ -15,6 +15,7 @@ struct NoteStore {
     Table* ahead = nullptr;  // read on from where the last note was found
     TableReader ahead_lines;
     bool ahead_done = false;
+    long other_at = 0;           // the last record line read ahead that may not begin a note record
     Table* looked_up = nullptr;  // reads the records the index points to
     // Hash of the cross-reference in the high half, record number in the low.
     std::vector<uint64_t> index;
@@ -46,6 +47,19 @@ bool begins_note(std::string_view line, std::string_view xref, GedLine& g) {
     return is_note_record(g) && g.xref == xref;
 }
 
+// A record line in the usual form of a note record: "0 @N1@ NOTE" or
+// "0 @N1@ SNOTE", the tag followed by a blank or nothing.
+bool plain_note_record(std::string_view line) {
+    if (line.size() < 4 || line[0] != '0' || line[1] != ' ' || line[2] != '@') return false;
+    const size_t blank = line.find(' ', 3);
+    if (blank == std::string_view::npos || line[blank - 1] != '@') return false;
+    const std::string_view tag = line.substr(blank + 1);
+    for (std::string_view want : {std::string_view("NOTE"), std::string_view("SNOTE")})
+        if (tag.starts_with(want) && (tag.size() == want.size() || tag[want.size()] == ' '))
+            return true;
+    return false;
+}
+
 // The text lines of the note record whose line, taken apart in `first`, is
 // at the reader's cursor; the cursor ends on the next record line.
 void take_note(TableReader& t, const GedLine& first, TextLines& out) {
@@ -71,10 +85,13 @@ bool find_ahead(std::string_view xref, TextLines& out) {
     TableReader& t = g_store.ahead_lines;
     while (!reader_eof(t)) {
         std::string_view line = reader_view(t);
-        GedLine first;
-        if (is_record_line(line) && begins_note(line, xref, first)) {
-            take_note(t, first, out);
-            return true;
+        if (is_record_line(line)) {
+            GedLine first;
+            if (begins_note(line, xref, first)) {
+                take_note(t, first, out);
+                return true;
+            }
+            if (!plain_note_record(line)) g_store.other_at = reader_recno(t);
         }
         reader_skip(t);
     }
@@ -125,6 +142,11 @@ void note_record_lines(std::string_view xref, TextLines& out) {
         make_index();
     }
     find_in_index(xref, out);
+}
+
+long note_records_seen_to(long recno) {
+    if (!g_store.ahead || recno <= g_store.other_at) return recno;
+    return std::max(recno, reader_recno(g_store.ahead_lines));
 }
 
 void note_records_end() {

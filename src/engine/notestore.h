@@ -7,6 +7,9 @@
 // each one is met on the way. Only when a note is not ahead (a note named
 // twice, or out of order) is an index of every note record made, once: its
 // cross-reference's hash and record number, 8 bytes a note.
+//
+// What is read ahead is also known to hold note records only from the last
+// record of another kind on: the record loop then steps over it at once.
 #pragma once
 #include <string_view>
 
@@ -16,6 +19,13 @@
 // first line and each CONT line, a CONC line joined to the line before.
 // Nothing when the file holds no such record.
 void note_record_lines(std::string_view xref, TextLines& out);
+
+// Where the lines from record `recno` on stop being known as lines of note
+// records: the record number of the first line after `recno` that the notes
+// read ahead have not shown to be a line of a NOTE or SNOTE record. The lines
+// in between may be stepped over by whoever passes over note records.
+// `recno` itself when nothing is known.
+long note_records_seen_to(long recno);
 
 // Forgets the note records of a run and closes the tables read for them.
 void note_records_end();

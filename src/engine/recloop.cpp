@@ -91,7 +91,12 @@ void loop_over_records(const PersonLayout& layout, bool at_person) {
                 in_person = is_indi_record(line);
                 work_skip(1);
             }
-            if (!in_person) skip_record();  // HEAD, FAM, NOTE, SOUR, ...: stepped over whole
+            if (!in_person) {  // HEAD, FAM, NOTE, SOUR, ...: stepped over whole
+                // Note records already read ahead for the persons' notes
+                // are passed at once.
+                work_skip(note_records_seen_to(work_recno()) - work_recno());
+                skip_record();
+            }
             key_test();
             continue;
         }

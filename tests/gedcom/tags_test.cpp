@@ -146,6 +146,27 @@ TEST_F(Tags, PointerNotesFoundWhereverTheyStand) {
     EXPECT_EQ(rows[2], "THREE|C||||0|||11111|44444");
 }
 
+// The note records read ahead for the persons are passed at once by the
+// record loop, but only those: a person or a family among them is still
+// met, also when a note of an earlier person stands after it.
+TEST_F(Tags, RecordsAmongTheNoteRecordsAreStillMet) {
+    const Lines ged = file({
+        indi({"1 NAME A /ONE/", "1 NOTE @N1@", "1 NOTE @N2@"}, "@I1@"),
+        {"0 @N1@ NOTE SSN: 111-11-1111"},
+        {"0 @F1@ FAM", "1 HUSB @I1@"},
+        indi({"1 NAME B /TWO/", "1 NOTE SSN: 222-22-2222"}, "@I2@"),
+        {"0 @N2@ NOTE Death Residence Localities", "1 CONT Zip Code: 11111", "1 CONT AAA"},
+        {"0 @N3@ NOTE not named by anyone"},
+        indi({"1 NAME C /THREE/", "1 NOTE @N4@"}, "@I3@"),
+        {"0 @N4@ NOTE SSN: 333-33-3333"},
+    });
+    auto rows = persons(ged);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], "ONE|A|111-11-1111|||0|||11111|");
+    EXPECT_EQ(rows[1], "TWO|B|222-22-2222|||0||||");
+    EXPECT_EQ(rows[2], "THREE|C|333-33-3333|||0||||");
+}
+
 namespace {
 
 // The localities a person's notes give, as the single-line layout at 160
