@@ -7,6 +7,7 @@
 #endif
 
 static_assert(DESC_WIDTH <= int(ZIPSEEN_LINE));
+static_assert(DESC_WIDTH >= 48, "a locality is compared as four groups of 16");
 static_assert(ZIP_WIDTH == 5, "a zip code holds the zip's 5 bytes");
 static_assert(ZIPSEEN_WAYS == 8, "a set's tags are read as two 4-tag vectors");
 static_assert(ZIPSEEN_PLACES_PER_ZIP == 15, "a zip's list is read as four 4-number vectors");
@@ -80,6 +81,22 @@ uint64_t place_hash(const char* desc) {
     return fold_mul(a ^ c ^ K2, b ^ d ^ K1);
 }
 
+// The two localities of DESC_WIDTH characters are the same.
+bool same_desc(const char* a, const char* b) {
+#if defined(__SSE2__)
+    // Four groups of 16, the last overlapping the third.
+    auto equal = [&](size_t at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at)),
+                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at)));
+    };
+    const __m128i all = _mm_and_si128(_mm_and_si128(equal(0), equal(16)),
+                                      _mm_and_si128(equal(32), equal(DESC_WIDTH - 16)));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    return std::memcmp(a, b, DESC_WIDTH) == 0;
+#endif
+}
+
 // Never 0, the mark of an empty slot.
 uint32_t place_tag(uint64_t h) { return uint32_t(h >> 32) | 1; }
 
@@ -92,7 +109,7 @@ uint32_t place_number(const ZipSeen& s, const char* desc) {
     for (unsigned m = positions_of(&s.place_tags[first], place_tag(h), ZIPSEEN_WAYS); m != 0;
          m &= m - 1) {
         const size_t slot = first + unsigned(__builtin_ctz(m));
-        if (std::memcmp(place_text(s, slot), desc, DESC_WIDTH) == 0) return s.place_numbers[slot];
+        if (same_desc(place_text(s, slot), desc)) return s.place_numbers[slot];
     }
     return 0;
 }
@@ -101,6 +118,8 @@ void clear(ZipSeen& s) {
     std::fill_n(s.place_tags.get(), ZIPSEEN_PLACE_SETS * ZIPSEEN_WAYS, 0u);
     std::fill_n(s.zip_codes.get(), ZIPSEEN_ZIP_SETS * ZIPSEEN_WAYS, uint64_t(0));
     s.last_number = 0;
+    s.last_zip_code = 0;
+    s.last_zip_list = nullptr;
 }
 
 // Gives the locality (which has none) the next number.
@@ -136,9 +155,12 @@ uint32_t* zip_list(const ZipSeen& s, size_t slot) {
 // The list of the zip's localities, or nullptr when the zip has no slot.
 uint32_t* find_zip(const ZipSeen& s, const char* zip) {
     const uint64_t code = zip_code(zip);
+    if (code == s.last_zip_code) return s.last_zip_list;
     const size_t first = zip_set(code) * ZIPSEEN_WAYS;
     const unsigned m = positions_of(&s.zip_codes[first], code);
-    return m == 0 ? nullptr : zip_list(s, first + unsigned(__builtin_ctz(m)));
+    s.last_zip_code = code;
+    s.last_zip_list = m == 0 ? nullptr : zip_list(s, first + unsigned(__builtin_ctz(m)));
+    return s.last_zip_list;
 }
 
 // The zip's list, made empty when the zip has no slot yet.
@@ -152,6 +174,9 @@ uint32_t* zip_list_for(ZipSeen& s, const char* zip) {
     s.zip_codes[slot] = code;
     uint32_t* list = zip_list(s, slot);
     std::fill_n(list, ZIPSEEN_LINE / 4, 0u);
+    // The slot may have been another zip's, the one looked up last.
+    s.last_zip_code = code;
+    s.last_zip_list = list;
     return list;
 }
 }  // namespace
@@ -171,6 +196,8 @@ void zipseen_init(ZipSeen& s) {
     s.zip_places =
         reinterpret_cast<uint32_t*>(aligned_line(s.zip_store, ZIPSEEN_ZIP_SETS * ZIPSEEN_WAYS));
     s.last_number = 0;
+    s.last_zip_code = 0;
+    s.last_zip_list = nullptr;
 }
 
 bool zipseen_has(const ZipSeen& s, std::string_view key) {

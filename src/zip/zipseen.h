@@ -52,6 +52,12 @@ struct ZipSeen {
     std::unique_ptr<uint8_t[]> zip_next_out;
     std::unique_ptr<char[]> zip_store;
     uint32_t* zip_places = nullptr;  // in zip_store, aligned to a line
+    // The zip looked up last and its list (nullptr: it has no slot), as the
+    // localities of one zip line are looked up one after the other. Only
+    // the making of a slot changes which zip a list belongs to, and it sets
+    // this to the slot it made.
+    mutable uint64_t last_zip_code = 0;
+    mutable uint32_t* last_zip_list = nullptr;
 };
 
 void zipseen_init(ZipSeen& s);

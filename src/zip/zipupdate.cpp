@@ -23,6 +23,11 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
+// The joined text of a line and its CONC lines is kept to this length: the
+// markers and the zip stand near its start, and a note of endless CONC
+// lines costs no more memory.
+constexpr size_t ZIP_JOINED_MAX = 4096;
+
 struct Pass {
     Table* work = nullptr;
     TableReader lines;  // of work
@@ -31,6 +36,8 @@ struct Pass {
     ZipCounts c;
     long uncommitted = 0;  // pairs added since the last commit
     Clock::time_point last_commit;
+    char held[64];       // the line taken last, kept past the step
+    std::string joined;  // the same with its CONC lines joined on
 };
 
 void commit(Pass& p) {
@@ -39,12 +46,16 @@ void commit(Pass& p) {
     p.last_commit = Clock::now();
 }
 
-// Moves the work table one line on and counts the line passed.
-void pass_line(Pass& p) {
-    reader_skip(p.lines);
-    ++p.c.ENTRYPROC;
-    --p.c.ENTRY2PROC;
+// Moves the work table n lines on and counts the lines passed.
+void pass_lines(Pass& p, long n) {
+    reader_skip(p.lines, n);
+    p.c.ENTRYPROC += n;
+    p.c.ENTRY2PROC -= n;
 }
+
+void pass_line(Pass& p) { pass_lines(p, 1); }
+
+bool at_conc_line(Pass& p) { return !reader_eof(p.lines) && is_conc_line(reader_view(p.lines)); }
 
 // Between steps of the main loop, once another ZIP_LOOK_EVERY lines have
 // passed: the line counts are redrawn, the screen shown when it is due, and
@@ -61,9 +72,67 @@ void look_at_screen_and_keys(Pass& p, long& next_look) {
         commit(p);
 }
 
-// The locality lines under one zip line; the line that ends the group is
-// left for the main loop, so a zip line right after them starts a new group.
-void learn_localities(Pass& p, const std::string& NEWZIP) {
+// Passes the lines that neither are nor begin a zip line, up to the next
+// look at the screen; returns the mark of the line the cursor stops on
+// (ZipMark::None when it stops at the look or at the end). The lines of the
+// loaded block are read straight from it, the others one by one.
+ZipMark pass_to_zip_mark(Pass& p, long next_look) {
+    const long room = next_look - p.c.ENTRYPROC;
+    if (const char* first = reader_fields_ahead(p.lines, room)) {
+        ZipMark mark;
+        pass_lines(p, find_zip_mark(first, p.lines.record_length, p.lines.width, room, mark));
+        return mark;
+    }
+    for (long k = 0; k < room && !reader_eof(p.lines); ++k) {
+        const ZipMark mark = zip_mark(reader_view(p.lines));
+        if (mark != ZipMark::None) return mark;
+        pass_line(p);
+    }
+    return ZipMark::None;
+}
+
+// The slow path of take_joined_line: the line is held, and CONC lines may
+// follow.
+std::string_view take_held_line(Pass& p, bool& joined, char* desc) {
+    const std::string_view line = reader_view(p.lines);
+    const size_t n = std::min(line.size(), sizeof p.held);
+    std::copy_n(line.data(), n, p.held);
+    pass_line(p);
+    joined = at_conc_line(p);
+    if (!joined) return std::string_view(p.held, n);
+    p.joined.assign(p.held, n);
+    for (; at_conc_line(p); pass_line(p)) {
+        const std::string_view conc = reader_view(p.lines);
+        if (p.joined.size() < ZIP_JOINED_MAX) join_line(p.joined, conc);
+        if (desc) join_desc(conc, desc);
+    }
+    return p.joined;
+}
+
+// Takes the line at the cursor and the CONC lines after it, and returns the
+// line's text with theirs joined on, as the reading of a person's notes
+// joins them; `joined` says whether CONC lines followed. When desc is given,
+// the CONC lines also join the locality there. The text stays valid until
+// the next call, or, when no CONC line followed, until the reader moves its
+// window.
+inline std::string_view take_joined_line(Pass& p, bool& joined, char* desc = nullptr) {
+    if (const char* two = reader_fields_ahead(p.lines, 2)) {
+        // The usual case, the next line in the same block and no CONC line:
+        // the line is taken where it lies.
+        if (!is_conc_line(std::string_view(two + p.lines.record_length, p.lines.width))) {
+            joined = false;
+            pass_line(p);
+            return std::string_view(two, p.lines.width);
+        }
+    }
+    return take_held_line(p, joined, desc);
+}
+
+// The locality lines under one zip line. The line that ends the group is
+// left for the main loop, so a zip line right after them starts a new group;
+// but a CONT line whose marker only its CONC lines complete is taken with
+// them: true then when it is a zip line, and `next` is its text.
+bool learn_localities(Pass& p, const std::string& NEWZIP, std::string_view& next) {
     // The 55-character key: NEWZIP followed by NEWDESC.
     char key_text[ZIP_KEY_WIDTH];
     NEWZIP.copy(key_text, ZIP_WIDTH);
@@ -71,10 +140,11 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
     const std::string_view NEWDESC = key.substr(ZIP_WIDTH);
     while (!reader_eof(p.lines) && is_locality_line(reader_view(p.lines))) {
         copy_desc(reader_view(p.lines), key_text + ZIP_WIDTH);
-        pass_line(p);
-        while (!reader_eof(p.lines) && is_conc_line(reader_view(p.lines))) {
-            join_desc(reader_view(p.lines), key_text + ZIP_WIDTH);
-            pass_line(p);
+        bool joined;
+        const std::string_view text = take_joined_line(p, joined, key_text + ZIP_WIDTH);
+        if (joined && has_note_marker(text)) {
+            next = text;
+            return is_zip_line(text);
         }
         if (!zipseen_has(p.seen, key)) {
             if (!zipdb_seek(p.zips, key)) {
@@ -89,6 +159,21 @@ void learn_localities(Pass& p, const std::string& NEWZIP) {
             }
             zipseen_add(p.seen, key);
         }
+    }
+    return false;
+}
+
+// The group of the line at the cursor, which bears `mark`, and the groups
+// that follow it straight on.
+void learn_groups(Pass& p, ZipMark mark) {
+    bool joined;
+    std::string_view text = take_joined_line(p, joined);
+    // A line that only begins the marker is a zip line when CONC lines end it.
+    if (mark == ZipMark::Begun && !(joined && is_zip_line(text))) return;
+    for (;;) {
+        const std::string NEWZIP = zip_of_line(text);
+        // A blank zip records nothing; its locality lines pass as others.
+        if (is_blank(NEWZIP) || !learn_localities(p, NEWZIP, text)) return;
     }
 }
 }  // namespace
@@ -111,27 +196,8 @@ ZipCounts zip_pass() {
 
     long next_look = ZIP_LOOK_EVERY;
     while (!reader_eof(p.lines) && last_key() != ESC) {
-        std::string_view line = reader_view(p.lines);
-        if (is_zip_line(line)) {
-            std::string NEWZIP = zip_of_line(line);
-            char held[64];  // the line, kept past the step
-            const size_t held_n = std::min(line.size(), sizeof held);
-            std::copy_n(line.data(), held_n, held);
-            pass_line(p);
-            if (!reader_eof(p.lines) && is_conc_line(reader_view(p.lines))) {
-                // The zip line goes on in CONC lines: the zip of the whole text.
-                std::string text(held, held_n);
-                while (!reader_eof(p.lines) && is_conc_line(reader_view(p.lines))) {
-                    join_line(text, reader_view(p.lines));
-                    pass_line(p);
-                }
-                NEWZIP = zip_of_line(text);
-            }
-            // A blank zip records nothing; its locality lines pass as others.
-            if (!is_blank(NEWZIP)) learn_localities(p, NEWZIP);
-        } else {
-            pass_line(p);
-        }
+        const ZipMark mark = pass_to_zip_mark(p, next_look);
+        if (mark != ZipMark::None) learn_groups(p, mark);
         look_at_screen_and_keys(p, next_look);
     }
 

@@ -231,6 +231,73 @@ TEST_F(ZipPass, StandardNotesGiveThePairsOfTheDeathIndexForm) {
                                  pair("62106", "DEARBORN")}));
 }
 
+// "Zip Code:" split across a CONC line, wherever the split falls, gives the
+// pairs of the same notes written whole; a line that only ends in the
+// marker's first characters is no zip line without a CONC line.
+TEST_F(ZipPass, ZipMarkerSplitAcrossConcLinesGivesThePairsOfTheWholeLine) {
+    const std::vector<std::string> split = {
+        "0 @I1@ INDI",
+        "1 NOTE Zip Co",  // inline note, split inside the marker
+        "2 CONC de: 12345",
+        "2 CONT SPRINGFIELD",
+        "2 CONT Zip Code: 23",  // split inside the zip
+        "2 CONC 456",
+        "2 CONT OAK PARK",
+        "2 CONT Zip Cod",  // after localities, on a CONT line: a new group
+        "2 CONC e: 34567",
+        "2 CONT DEARBORN",
+        "2 CONT Z",  // split over three CONC lines
+        "2 CONC ip C",
+        "2 CONC ode: 4",
+        "2 CONC 5678",
+        "2 CONT FAIRVIEW",
+        "1 NOTE @N1@",
+        "1 NOTE SANTA CRUZ",  // ends in "Z", no CONC line: nothing
+        "2 CONT NOWHERE",
+        "1 NOTE Zip Co",  // no CONC line: nothing
+        "2 CONT NOWHERE",
+        "0 @N1@ NOTE Death Residence Localities",
+        "1 CONT Zip",  // a note record, the blank at the start of the CONC text
+        "1 CONC  Code: 56789",
+        "1 CONT RIVERSIDE",
+        "1 CONT COLUMBIA",
+        "0 TRLR",
+    };
+    const std::vector<std::string> whole = {
+        "0 @I1@ INDI",
+        "1 NOTE Zip Code: 12345",
+        "2 CONT SPRINGFIELD",
+        "1 NOTE Zip Code: 23456",
+        "2 CONT OAK PARK",
+        "1 NOTE Zip Code: 34567",
+        "2 CONT DEARBORN",
+        "1 NOTE Zip Code: 45678",
+        "2 CONT FAIRVIEW",
+        "1 NOTE Death Residence Localities",
+        "1 NOTE Zip Code: 56789",
+        "2 CONT RIVERSIDE",
+        "2 CONT COLUMBIA",
+        "0 TRLR",
+    };
+    std::vector<std::vector<Pair>> learned;
+    for (const auto& lines : {split, whole}) {
+        make_zip_table({});
+        make_work_table(lines);
+        const ZipCounts c = zip_pass();
+        EXPECT_EQ(c.ENTRYPROC, long(lines.size()));
+        learned.push_back(zip_records());
+        zipdb_close_all();
+        tbl_close_all();
+        std::filesystem::remove("MRTZIP.DBF");
+        std::filesystem::remove("MRTZIP.NTX");
+    }
+    EXPECT_EQ(learned[0], learned[1]);
+    EXPECT_EQ(learned[1],
+              (std::vector<Pair>{pair("12345", "SPRINGFIELD"), pair("23456", "OAK PARK"),
+                                 pair("34567", "DEARBORN"), pair("45678", "FAIRVIEW"),
+                                 pair("56789", "RIVERSIDE"), pair("56789", "COLUMBIA")}));
+}
+
 TEST_F(ZipPass, GroupsEndWhereTheirLocalitiesEnd) {
     make_zip_table({});
     make_work_table({

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 std::string pad60(std::string s) {
     s.resize(60, ' ');
@@ -108,4 +111,51 @@ TEST(ZipLine, ConcJoinsTheLineBefore) {
     std::string text = pad60("1 NOTE Zip Code: 06");
     join_line(text, pad60("2 CONC 875"));
     EXPECT_EQ(zip_of_line(text), "06875");
+}
+
+TEST(ZipLine, MarkOfALineThatHoldsOrBeginsTheZipMarker) {
+    struct Case {
+        const char* line;
+        ZipMark mark;
+    } cases[] = {
+        {"1 NOTE Zip Code: 62106", ZipMark::Whole},
+        {"1 NOTE Zip Co", ZipMark::Begun},
+        {"2 CONT Z", ZipMark::Begun},
+        {"2 CONT Zip", ZipMark::Begun},
+        {"2 CONT Zip ", ZipMark::Begun},  // the blank is lost to the padding
+        {"2 CONT Zip Code", ZipMark::Begun},
+        {"2 CONT SANTA CRUZ", ZipMark::Begun},  // only a CONC line after it tells
+        {"2 CONT Zip Cx", ZipMark::None},
+        {"2 CONT Zip Co de", ZipMark::None},
+        {"1 NAME JOSE/LOPEZ/", ZipMark::None},
+        {"2 CONT ARIZONA", ZipMark::None},
+        {"2 CONT zip co", ZipMark::None},
+        {"2 CONT ZIP CO", ZipMark::None},
+        {"2 CONT Zip Co Zip Code: 1", ZipMark::Whole},
+        {"", ZipMark::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(zip_mark(pad60(c.line)), c.mark) << c.line;
+        EXPECT_EQ(zip_mark(c.line), c.mark) << c.line << " (not padded)";
+    }
+    // The marker's beginning in the last column, and at each place of a line.
+    EXPECT_EQ(zip_mark(std::string(59, 'A') + "Z"), ZipMark::Begun);
+    for (size_t at = 0; at + 6 <= 60; ++at)
+        EXPECT_EQ(zip_mark(pad60(std::string(at, 'x') + "Zip Co")), ZipMark::Begun) << at;
+
+    // Of lines lying one after the other, as in a table's block: the first
+    // that bears a mark, wherever in its line the mark stands.
+    const std::vector<std::string> lines = {"0 @I1@ INDI",     "1 NAME ZZ/LOPEZ/",
+                                            "2 CONT OAK PARK", "1 NOTE Death Benefit Localities",
+                                            "2 CONT Zip Co",   "1 NOTE Zip Code: 10001"};
+    std::string block;
+    for (const std::string& l : lines) block += " " + pad60(l);  // a record's delete flag first
+    ZipMark mark;
+    EXPECT_EQ(find_zip_mark(block.data() + 1, 61, 60, 6, mark), 4);
+    EXPECT_EQ(mark, ZipMark::Begun);
+    EXPECT_EQ(find_zip_mark(block.data() + 1 + 5 * 61, 61, 60, 1, mark), 0);
+    EXPECT_EQ(mark, ZipMark::Whole);
+    EXPECT_EQ(find_zip_mark(block.data() + 1, 61, 60, 4, mark), 4);
+    EXPECT_EQ(mark, ZipMark::None);
+    EXPECT_EQ(find_zip_mark(block.data() + 1, 61, 20, 6, mark), 4);  // lines of another width
 }

@@ -87,6 +87,17 @@ TEST_F(ZipSeenTest, AFullSetGivesUpItsOldestAndNothingElse) {
     for (const std::string& k : zips) add(k);
     EXPECT_FALSE(has(zips[0]));
     for (size_t i = 1; i < zips.size(); ++i) EXPECT_TRUE(has(zips[i])) << i;
+    // The zip looked up last, given up for another zip of its set, is not
+    // found through the list it had (now the other zip's).
+    ASSERT_TRUE(has(zips[1]));
+    std::string next_zip;
+    for (long z = 0; next_zip.empty(); ++z) {
+        std::string k = key_of("A" + std::to_string(10000 + z).substr(1), "SPRINGFIELD");
+        if (zipseen_zip_set(k.data()) == zset) next_zip = k;
+    }
+    zipseen_add(seen, next_zip);
+    EXPECT_FALSE(has(zips[1]));
+    EXPECT_TRUE(has(next_zip));
 
     // More localities under one zip than its list holds: the latest are kept.
     const size_t many = ZIPSEEN_PLACES_PER_ZIP + 3;
