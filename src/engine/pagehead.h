@@ -7,5 +7,5 @@
 // `width` long (none when the texts alone are as long or longer).
 std::string title_line(int width);
 
-// "- " repeated `count` times.
-std::string ruler_text(int count);
+// "- " repeated `count` times (kept until a ruler of another count is asked for).
+const std::string& ruler_text(int count);

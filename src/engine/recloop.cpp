@@ -80,7 +80,8 @@ bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 
 namespace {
 void loop_over_records(const PersonLayout& layout, bool at_person) {
-    note_records_forget();       // tables of a run that ended early are closed already
+    note_records_forget();  // tables of a run that ended early are closed already
+    progress_begins();
     bool in_person = at_person;  // the lines at the cursor belong to an INDI record
     while (loop_goes_on()) {
         std::string_view line = work_line();

@@ -26,13 +26,20 @@ void MRTABORT() {
 
 namespace {
 long g_share_owed = 0;  // the place of the last share left out, 0 when none
+// The share drawn since the record loop began (-1: none yet): the share
+// changes a hundred times in a run, so it is drawn only when it changes.
+long g_share_shown = -1;
 
 // Share of the work table passed at line r, to the nearest whole per cent.
 void put_share(long r) {
     long share = (r * 200 + G.TOTLINES) / (2 * G.TOTLINES);
+    if (share == g_share_shown) return;
+    g_share_shown = share;
     put_text(8, 41, num_text_fast(share, 3).view());
 }
 }  // namespace
+
+void progress_begins() { g_share_shown = -1; }
 
 void CALCDONE() {
     if (run_watch().person) run_watch().person();

@@ -7,6 +7,9 @@ void MRTABORT();
 // Progress counter of printing runs; called once per person record. While
 // the work table's lines are still being counted the share is left out.
 void CALCDONE();
+// At the start of a record loop: the progress screen is new, its share not
+// drawn yet.
+void progress_begins();
 // At the end of a record loop: the shares left out while the lines were
 // counted are drawn, for the place the loop had then (waits for the count).
 void settle_progress();

@@ -80,20 +80,41 @@ using LineText = LineBuffer<320>;  // wider than the 160-column lines
 void main_line_into(LineText& line, int type132) {
     const SingleWidth& w = width_of(type132);
     line.n = 0;
-    line.put(std::string_view(G.CNAME).substr(0, w.name));
-    line.put(" ");
-    line.put(G.SS);
-    line.put("  (");
-    line.put(G.BPLAC);
-    line.put(") ");
-    line.put(G.BDATE);
-    line.put("  (");
-    line.put(G.DPLAC);
-    line.put(") ");
-    line.put(G.DDATE);
-    line.put(" (");
-    line.put(num_text_fast(G.AGELSTBD, 2).view());
-    line.put(") ");
+    const NumText age = num_text_fast(G.AGELSTBD, 2);
+    if (G.CNAME.size() >= w.name && G.SS.size() == 11 && G.BPLAC.size() == 2 &&
+        G.BDATE.size() == 11 && G.DPLAC.size() == 2 && G.DDATE.size() == 11) {
+        // The values have their usual widths (they always have, as the
+        // person read makes them): the line up to the entries has fixed
+        // places, " SS  (BP) BDATE  (DP) DDATE (AG) ", written at once.
+        char* at = line.text;
+        copy_text(at, G.CNAME.data(), w.name);
+        char* fixed = at + w.name;
+        static constexpr char FIXED[] = "              (  )              (  )             (  ) ";
+        static_assert(sizeof FIXED - 1 == 54);
+        std::memcpy(fixed, FIXED, 54);
+        std::memcpy(fixed + 1, G.SS.data(), 11);
+        std::memcpy(fixed + 15, G.BPLAC.data(), 2);
+        std::memcpy(fixed + 19, G.BDATE.data(), 11);
+        std::memcpy(fixed + 33, G.DPLAC.data(), 2);
+        std::memcpy(fixed + 37, G.DDATE.data(), 11);
+        std::memcpy(fixed + 50, age.text, 2);
+        line.n = w.name + 54;
+    } else {
+        line.put(std::string_view(G.CNAME).substr(0, w.name));
+        line.put(" ");
+        line.put(G.SS);
+        line.put("  (");
+        line.put(G.BPLAC);
+        line.put(") ");
+        line.put(G.BDATE);
+        line.put("  (");
+        line.put(G.DPLAC);
+        line.put(") ");
+        line.put(G.DDATE);
+        line.put(" (");
+        line.put(age.view());
+        line.put(") ");
+    }
     line.put(std::string_view(note_entry(G.NOTEA, 1)).substr(0, w.entry));
     line.put("   ");
     line.put(std::string_view(note_entry(G.NOTEB, 1)).substr(0, w.entry));
@@ -119,10 +140,12 @@ void person_lines() {
     main_line_into(line, G.TYPE132);
     report_line(line.view());
     G.LINECTR += 1;
-    for (size_t x = 2;
-         !is_all_blank(note_entry(G.NOTEA, x)) || !is_all_blank(note_entry(G.NOTEB, x)); ++x) {
+    for (size_t x = 2;; ++x) {
         const std::string& a = note_entry(G.NOTEA, x);
-        cont_line_into(line, G.TYPE132, is_all_blank(a) ? no_residence : a, note_entry(G.NOTEB, x));
+        const std::string& b = note_entry(G.NOTEB, x);
+        const bool no_a = is_all_blank(a);
+        if (no_a && is_all_blank(b)) break;
+        cont_line_into(line, G.TYPE132, no_a ? no_residence : a, b);
         report_line(line.view());
         G.LINECTR += 1;
         if (G.LINECTR > PAGE_LIMIT) new_page();
