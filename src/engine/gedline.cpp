@@ -68,6 +68,21 @@ GedLine parse_ged_line(std::string_view line) {
         g.value = trim_right(line.substr(7));
         return g;
     }
+    // A record line "0 @N1@ NOTE value": the cross-reference up to its
+    // blank, then one blank and a tag of four letters.
+    if (line.size() > 3 && is_digit(line[0]) && line[1] == ' ' && line[2] == '@') {
+        if (const void* b = std::memchr(line.data() + 3, ' ', line.size() - 3)) {
+            const size_t tag = size_t(static_cast<const char*>(b) - line.data()) + 1;
+            if (tag + 4 < line.size() && line[tag + 4] == ' ' && line[tag] != ' ' &&
+                line[tag + 1] != ' ' && line[tag + 2] != ' ' && line[tag + 3] != ' ') {
+                g.level = line[0] - '0';
+                g.xref = line.substr(2, tag - 3);
+                g.tag = line.substr(tag, 4);
+                g.value = trim_right(line.substr(tag + 5));
+                return g;
+            }
+        }
+    }
     std::string_view s = unindented(line);
     size_t digits = 0;
     while (digits < s.size() && digits < 2 && is_digit(s[digits])) ++digits;

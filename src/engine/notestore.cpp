@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "core/run_tables.h"
 #include "engine/gedline.h"
@@ -18,7 +18,9 @@ struct NoteStore {
     long other_at = 0;           // the last record line read ahead that may not begin a note record
     Table* looked_up = nullptr;  // reads the records the index points to
     // Hash of the cross-reference in the high half, record number in the low.
-    std::vector<uint64_t> index;
+    // In pieces rather than one array: it grows without a copy of what it
+    // holds, which would double the memory of a large index for a moment.
+    std::deque<uint64_t> index;
 };
 
 NoteStore g_store;

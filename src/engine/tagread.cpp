@@ -1,5 +1,7 @@
 #include "engine/tagread.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/state.h"
@@ -63,6 +65,45 @@ bool contains_upper(std::string_view text, std::string_view upper_word) {
         if (k == upper_word.size()) return true;
     }
     return false;
+}
+
+// "1 NOTE " followed by the texts, blank-filled to the 60 characters of a
+// work table line (longer when the texts are).
+void note_line_of(std::string& line, std::string_view a, std::string_view b = NO_TEXT) {
+    constexpr std::string_view NOTE = "1 NOTE ";
+    const size_t n = NOTE.size() + a.size() + b.size();
+    if (n > size_t(LINE_WIDTH)) {
+        line.assign(NOTE).append(a).append(b);
+        return;
+    }
+    char text[LINE_WIDTH];
+    std::memset(text, ' ', sizeof text);
+    std::memcpy(text, NOTE.data(), NOTE.size());
+    std::memcpy(text + NOTE.size(), a.data(), a.size());
+    std::memcpy(text + NOTE.size() + a.size(), b.data(), b.size());
+    line.assign(text, sizeof text);
+}
+
+// Four characters as one number, for comparing tags at once.
+constexpr uint32_t tag4(const char* p) {
+    return uint32_t(uint8_t(p[0])) | uint32_t(uint8_t(p[1])) << 8 | uint32_t(uint8_t(p[2])) << 16 |
+           uint32_t(uint8_t(p[3])) << 24;
+}
+
+// Where `marker`, which ends in its only colon, first stands in the text:
+// found by the colons, which are rare in note texts (a search for the first
+// letter would stop at every "S" of "SPRINGFIELD").
+size_t find_marker(std::string_view text, std::string_view marker) {
+    const size_t before = marker.size() - 1;  // the characters before the colon
+    for (size_t from = before; from < text.size();) {
+        const void* found = std::memchr(text.data() + from, ':', text.size() - from);
+        if (!found) break;
+        const size_t colon = size_t(static_cast<const char*>(found) - text.data());
+        if (std::memcmp(text.data() + colon - before, marker.data(), before) == 0)
+            return colon - before;
+        from = colon + 1;
+    }
+    return std::string_view::npos;
 }
 
 // A TYPE that says the IDNO is a Social Security number.
@@ -148,6 +189,18 @@ void take_line(Tags& t, std::string_view line) {
         if (line[0] == '2' && t.within == Within::Nothing) return;
         if (line[0] >= '3' && line[0] <= '9') return;
     }
+    // A level-1 line of the usual form "1 SEX M", a tag of four letters at
+    // its place: those whose value is not needed are taken at once.
+    if (line.size() > 6 && line[0] == '1' && line[1] == ' ' && line[6] == ' ' && line[2] != '@' &&
+        line[2] != ' ' && line[3] != ' ' && line[4] != ' ' && line[5] != ' ') {
+        const uint32_t tag = tag4(line.data() + 2);
+        if (tag != tag4("NAME") && tag != tag4("IDNO") && tag != tag4("NOTE")) {
+            t.within = Within::Nothing;
+            if (tag == tag4("BIRT")) open_event(t.birth, Within::Birth, t);
+            else if (tag == tag4("DEAT")) open_event(t.death, Within::Death, t);
+            return;
+        }
+    }
     GedLine g = parse_ged_line(line);
     if (g.level == 1) take_level1(t, g);
     else if (g.level == 2) take_level2(t, g, line);
@@ -191,16 +244,14 @@ void set_ss(std::string_view text, size_t first) {
 }  // namespace
 
 void note_line_form(std::string_view text, std::string& line) {
-    line.assign("1 NOTE ").append(text);
+    note_line_of(line, text);
     // Only a text with "Zip Code:" can be a zip line (the kind is asked
     // then: a kind marker before it decides).
-    const size_t zip = text.find("Zip Code:");
+    const size_t zip = find_marker(text, "Zip Code:");
     if (zip != std::string_view::npos && note_kind(line) == NoteKind::Zip) {
         const size_t at = zip + 10;  // after "Zip Code: "
-        line.assign("1 NOTE Zip Code: ").append(at < text.size() ? text.substr(at, 5) : "");
+        note_line_of(line, "Zip Code: ", at < text.size() ? text.substr(at, 5) : NO_TEXT);
     }
-    // Blank-filled as a line of the work table is.
-    if (line.size() < size_t(LINE_WIDTH)) line.resize(LINE_WIDTH, ' ');
 }
 
 void read_by_tags(const BlockHead& head, size_t name_width, TextLines& notes) {
@@ -215,12 +266,12 @@ void read_by_tags(const BlockHead& head, size_t name_width, TextLines& notes) {
 
     // The note line with "SSN:" is the number's line, as line 8 of the
     // death-index layout is: it is not one of the note lines.
-    size_t ssn_line = t.text.n;
+    size_t ssn_line = t.text.n, ssn_at = 0;
     for (size_t i = 0; i < t.text.n && ssn_line == t.text.n; ++i)
-        if (t.text[i].find("SSN:") != std::string_view::npos) ssn_line = i;
+        if ((ssn_at = find_marker(t.text[i], "SSN:")) != std::string_view::npos) ssn_line = i;
     if (t.ssn_seen) set_ss(t.ssn, 0);
     else if (t.idno_ssn_seen) set_ss(t.idno_ssn, 0);
-    else if (ssn_line < t.text.n) set_ss(t.text[ssn_line], t.text[ssn_line].find("SSN:") + 5);
+    else if (ssn_line < t.text.n) set_ss(t.text[ssn_line], ssn_at + 5);
     else set_ss("", 0);
 
     notes.clear();

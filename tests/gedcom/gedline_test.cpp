@@ -15,6 +15,9 @@ TEST(GedLine, LevelXrefTagValue) {
     } cases[] = {
         {"0 @I1@ INDI", 0, "@I1@", "INDI", ""},
         {"0 @N1@ NOTE Zip Code: 06875   ", 0, "@N1@", "NOTE", "Zip Code: 06875"},
+        {"0 @N12345@ NOTE  two blanks", 0, "@N12345@", "NOTE", " two blanks"},
+        {"0 @N1@  NOTE x", 0, "@N1@", "NOTE", "x"},
+        {"0 @N1@ SNOTE text", 0, "@N1@", "SNOTE", "text"},
         {"1 NAME John /Smith/", 1, "", "NAME", "John /Smith/"},
         {"2 CONC  a leading blank", 2, "", "CONC", " a leading blank"},
         {"  2 DATE 1 JAN 1900", 2, "", "DATE", "1 JAN 1900"},  // indented
