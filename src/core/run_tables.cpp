@@ -29,6 +29,24 @@ void end_load() {
     lines_import_finish(load, true);
 }
 
+// Whether any of the work table's lines may be read again once the record
+// loop has passed them: the lines of a note record, which a person's note
+// pointer looks up anywhere in the file (engine/notestore). It answers true
+// for every level-0 line that holds NOTE in any letter case (NOTE and SNOTE
+// records among them), so never false for a note record.
+bool note_record_among(const char* line, size_t width, size_t stride, long n) {
+    for (long i = 0; i < n; ++i, line += stride) {
+        size_t at = 0;
+        while (at < width && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at == width || line[at] != '0') continue;
+        for (size_t j = at + 1; j + 4 <= width; ++j)
+            if ((line[j] | 0x20) == 'n' && (line[j + 1] | 0x20) == 'o' &&
+                (line[j + 2] | 0x20) == 't' && (line[j + 3] | 0x20) == 'e')
+                return true;
+    }
+    return false;
+}
+
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::string trimmed(const std::string& s) {
@@ -110,6 +128,9 @@ Table* open_work_table() {
 
 void open_run_tables() {
     G.WORKTABLE = open_work_table();
+    // The record loop is the run's last pass over the work table, which is
+    // deleted at the end of the run.
+    tbl_drop_behind(G.WORKTABLE, note_record_among);
     G.WORKREADER = tbl_reader(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
     g_lines_path.clear();

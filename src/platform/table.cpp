@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/table_feed.h"
@@ -46,10 +47,24 @@ struct BlockReader {
     bool feed_failed = false;  // the filling failed before the block was there
     long got = 0;              // records read
     int error = 0;             // as tio_try_read_at gives it
+    // Giving back the records read (tbl_drop_behind), before the read: the
+    // block the table has just left (still in `data`: check_n records from
+    // check_first on) is tested, and the whole pages of the records tested
+    // so far are given back, unless a record may be read again or a block
+    // was left untested: then nothing more is given back.
+    int drop_fd = -1;
+    DropTest read_again = nullptr;
+    int64_t records_at = 0;  // the file's offset of record 1
+    size_t width = 0;        // of the first field
+    long check_first = 0, check_n = 0;
+    long tested_to = 1;       // the records before it are tested
+    int64_t dropped_to = -1;  // bytes given back up to here; -1: none yet
+    bool drop_ended = false;
 };
 
 namespace {
-std::vector<Table*> g_open;  // every open table, in opening order
+std::vector<Table*> g_open;          // every open table, in opening order
+constexpr int64_t DROP_UNIT = 4096;  // bytes given back at a time: whole pages
 
 int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
@@ -131,7 +146,30 @@ void stop_writer(Table* t) {
 }
 
 // The reader's job: the block asked for.
+// The reader's first step: the block left behind tested and the pages
+// before it given back (see BlockReader).
+void drop_left_behind(BlockReader* rd) {
+    const long n = std::exchange(rd->check_n, 0);
+    if (rd->drop_fd < 0 || rd->drop_ended || n == 0) return;
+    if (rd->check_first != rd->tested_to ||
+        rd->read_again(rd->data + 1, rd->width, rd->record_length, n)) {  // after the flag
+        rd->drop_ended = true;
+        return;
+    }
+    rd->tested_to += n;
+    // The page that holds the header stays.
+    if (rd->dropped_to < 0)
+        rd->dropped_to = (rd->records_at + DROP_UNIT - 1) / DROP_UNIT * DROP_UNIT;
+    const int64_t to = (rd->records_at + int64_t(rd->tested_to - 1) * int64_t(rd->record_length)) /
+                       DROP_UNIT * DROP_UNIT;
+    if (to <= rd->dropped_to) return;
+    if (tio_try_punch(rd->drop_fd, rd->dropped_to, to - rd->dropped_to) != 0)
+        rd->drop_ended = true;  // the file system cannot: the file stays whole
+    rd->dropped_to = to;
+}
+
 void read_block(BlockReader* rd) {
+    drop_left_behind(rd);
     size_t size = rd->size;
     bool feed_failed = false;
     long got = rd->last - rd->first + 1;
@@ -184,21 +222,29 @@ void adopt_feed_end(Table* t) {
 }
 
 // Makes the block read ahead the loaded one when it is the block starting
-// at record `first`, and returns its records; -1 when it is not there
-// (another block's read is dropped, with its error).
-long take_read_ahead(Table* t, long first) {
+// at record `first` or, for a followed table, one that holds record r
+// (`first` then becomes its first record), and returns its records; -1 when
+// it is not there (another block's read is dropped, with its error).
+long take_read_ahead(Table* t, long& first, long r) {
     int err = 0;
     bool feed_failed = false;
     long got = 0;
-    if (wait_read_ahead(t, err, feed_failed, &got) != first) return -1;
+    const long ahead = wait_read_ahead(t, err, feed_failed, &got);
+    // A followed table's blocks start where they are asked for: a step over
+    // a few records may land inside the block read ahead.
+    const bool holds_r = t->feed_in && ahead > 0 && ahead <= r && r < ahead + got;
+    if (ahead != first && !holds_r) return -1;
     if (feed_failed) fail_feed(t);
     if (err != 0) tio_fail_read(t->path, err);
     std::swap(t->block, t->spare);
+    first = ahead;
     return got;
 }
 
 // Starts the read of the block starting at record `first`, if there is one.
-void start_read_ahead(Table* t, long first) {
+// The block left behind (records left_first.., left_n of them, now in the
+// spare buffer) is handed over with it for tbl_drop_behind.
+void start_read_ahead(Table* t, long first, long left_first, long left_n) {
     long n = std::min(t->per_block, t->count - first + 1);
     if (n <= 0) return;
     int err = 0;
@@ -220,6 +266,12 @@ void start_read_ahead(Table* t, long first) {
     rd->feed = t->feed_in;
     rd->last = first + n - 1;
     rd->record_length = t->hdr.record_length;
+    rd->drop_fd = t->drop_fd;
+    rd->read_again = t->read_again;
+    rd->records_at = t->hdr.header_length;
+    rd->width = size_t(t->hdr.fields[0].width);
+    rd->check_first = left_first;
+    rd->check_n = left_n;
     worker_hand(rd->worker);
 }
 
@@ -242,6 +294,7 @@ struct TableRelease {
     void operator()(Table* t) const {
         stop_writer(t);
         stop_reader(t);
+        tio_close(t->drop_fd);
         tio_close(t->fd);
         delete t;
     }
@@ -296,11 +349,16 @@ void load_block(Table* t, long r) {
         r < t->block_first + (followed ? t->block_n : t->per_block))
         return;
     long first = followed ? r : ((r - 1) / t->per_block) * t->per_block + 1;
+    // A table whose records are given back as they are read is read once,
+    // from start to end.
+    if (t->drop_fd >= 0 && r < t->consumed_to)
+        fail_fatal("Read error " + t->path + ": records already given back");
     flush_block(t);
+    const long left_first = t->block_first, left_n = t->block_n;
     long n = std::min(t->per_block, t->count - first + 1);
-    long got = n > 0 && t->read_ahead ? take_read_ahead(t, first) : -1;
+    long got = n > 0 && t->read_ahead ? take_read_ahead(t, first, r) : -1;
     if (got >= 0) {
-        n = std::min(n, got);
+        n = std::min(t->per_block, std::min(t->count - first + 1, got));
     } else if (n > 0) {
         if (followed) {
             bool failed = false;
@@ -319,7 +377,13 @@ void load_block(Table* t, long r) {
     }
     t->block_first = first;
     t->block_n = std::max(n, 0L);
-    if (t->read_ahead) start_read_ahead(t, followed ? first + t->block_n : first + t->per_block);
+    // The block left is in the spare buffer only when the one read ahead
+    // took its place.
+    const bool left_in_spare = got >= 0 && left_first != 0;
+    if (t->drop_fd >= 0) t->consumed_to = std::max(t->consumed_to, first);
+    if (t->read_ahead)
+        start_read_ahead(t, followed ? first + t->block_n : first + t->per_block,
+                         left_in_spare ? left_first : 0, left_in_spare ? left_n : 0);
 }
 
 // The bytes of record r, loaded.
@@ -488,6 +552,7 @@ void tbl_drop_all() {
     }
     for (Table* t : g_open) {
         if (t->writable && t->changed) undo_uncommitted(t);
+        tio_close(t->drop_fd);
         tio_close(t->fd);
         delete t;
     }
@@ -608,6 +673,13 @@ void tbl_stream_reads(Table* t) {
     t->fill_limit = t->per_block;
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->read_ahead = true;
+}
+
+void tbl_drop_behind(Table* t, DropTest read_again) {
+    if (!t->read_ahead || t->drop_fd >= 0) return;
+    t->drop_fd = tio_try_open_rw(t->path);  // when it cannot, nothing is given back
+    t->read_again = read_again;
+    t->consumed_to = 1;
 }
 
 void tbl_random_reads(Table* t) {

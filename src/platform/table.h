@@ -137,6 +137,21 @@ void tbl_stream_appends(Table* t);
 // goes to the error routine when the program comes to that block.
 void tbl_stream_reads(Table* t);
 
+// For a streamed read-only table that the program reads once more, from
+// start to end, and deletes afterwards (the run's work table in the record
+// loop): as the reader moves on, the whole pages of the records it has left
+// are given back to the file system, so that the file neither fills the
+// page cache nor is written to disk. Those records read as zero bytes from
+// then on; the file keeps its size and its header. The reader may only go
+// forward from here (going back to a record left is a failure). Each block
+// of records left is first shown to `read_again` (their first fields,
+// `width` bytes each and `stride` bytes apart): once it answers true, as
+// for records that another reader of the file may still look for, nothing
+// more is given back. Where the file cannot be opened for writing or the
+// file system cannot give bytes back, the file stays whole.
+using DropTest = bool (*)(const char* first_field, size_t width, size_t stride, long n);
+void tbl_drop_behind(Table* t, DropTest read_again);
+
 // For a read-only table read here and there (records looked up by number):
 // small blocks, so that each record reached costs a short read.
 void tbl_random_reads(Table* t);

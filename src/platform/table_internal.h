@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/blockbuf.h"
+#include "platform/table.h"
 #include "platform/table_format.h"
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
@@ -56,6 +57,12 @@ struct Table {
     // read into `spare` while the program works through the loaded one.
     bool read_ahead = false;
     BlockReader* reader = nullptr;
+    // Giving back the records read (tbl_drop_behind): the file opened for
+    // writing once more, the test of the records left behind, and the
+    // records before consumed_to, which the reader has left for good.
+    int drop_fd = -1;
+    DropTest read_again = nullptr;
+    long consumed_to = 1;
     // A table filled on another thread: its writes are announced to
     // feed_out; a table read while another thread fills it waits on feed_in.
     TableFeed* feed_out = nullptr;

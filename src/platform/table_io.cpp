@@ -153,6 +153,17 @@ void tio_reserve(int fd, int64_t off, int64_t n) {
 #endif
 }
 
+int tio_try_punch(int fd, int64_t off, int64_t n) {
+#if defined(__linux__)
+    while (::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off, n) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+#else
+    (void)fd, (void)off, (void)n;
+    return EOPNOTSUPP;
+#endif
+}
+
 int tio_try_sync(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
 
 void tio_sync(int fd, const std::string& path) {

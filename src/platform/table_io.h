@@ -45,6 +45,10 @@ int tio_try_sync(int fd);
 // (best effort: where the file system cannot, nothing happens).
 void tio_reserve(int fd, int64_t off, int64_t n);
 void tio_sync(int fd, const std::string& path);
+// Gives the file system back the bytes [off, off + n): they read as zero
+// bytes from then on, and the file's size stays. 0, or the errno of the
+// failure (EOPNOTSUPP where the file system cannot).
+int tio_try_punch(int fd, int64_t off, int64_t n);
 
 void tio_rename(const std::string& from, const std::string& to);
 

@@ -167,6 +167,42 @@ TEST_F(Tags, RecordsAmongTheNoteRecordsAreStillMet) {
     EXPECT_EQ(rows[2], "THREE|C|333-33-3333|||0||||");
 }
 
+// The record loop gives the work table's pages back behind it as it reads
+// on (several blocks of lines here); a note record it has passed is still
+// found for a person far after it, and notes after the persons are found
+// whether the persons before have been given back or not.
+TEST_F(Tags, PointerNotesFoundPastManyPersons) {
+    std::vector<Lines> fillers;
+    for (int i = 0; i < 12000; ++i)  // about 7 MB of work table
+        fillers.push_back(indi({"1 NAME F /FILL/", "1 SEX M", "1 BIRT", "2 DATE 1 JAN 1900",
+                                "1 DEAT", "2 DATE 2 FEB 1970", "2 PLAC Ohio"},
+                               "@F1@"));
+    const Lines before = {"0 @N1@ NOTE Death Residence Localities", "1 CONT Zip Code: 11111"};
+    const Lines after = {"0 @N2@ NOTE Death Benefit Localities", "1 CONT Zip Code: 22222"};
+    const Lines early = indi({"1 NAME E /EARLY/", "1 NOTE @N2@"}, "@I1@");
+    const Lines late = indi({"1 NAME L /LATE/", "1 NOTE @N1@", "1 NOTE @N2@"}, "@I2@");
+    // The note past the first page of the table, among the persons.
+    std::vector<Lines> records(fillers.begin(), fillers.begin() + 100);
+    records.push_back(before);
+    records.push_back(early);
+    records.insert(records.end(), fillers.begin() + 100, fillers.end());
+    records.push_back(late);
+    records.push_back(after);
+    auto rows = persons(file(records));
+    ASSERT_EQ(rows.size(), 12002u);
+    EXPECT_EQ(rows[99], "FILL|F||1 JAN 1900|2 FEB 1970|70||OH||");
+    EXPECT_EQ(rows[100], "EARLY|E||||0||||22222");
+    EXPECT_EQ(rows.back(), "LATE|L||||0|||11111|22222");
+
+    // The same without the note before: the pages of the persons may go,
+    // the note after them stays.
+    records.erase(records.begin() + 100);
+    rows = persons(file(records));
+    ASSERT_EQ(rows.size(), 12002u);
+    EXPECT_EQ(rows[100], "EARLY|E||||0||||22222");
+    EXPECT_EQ(rows.back(), "LATE|L||||0||||22222");
+}
+
 namespace {
 
 // The localities a person's notes give, as the single-line layout at 160

@@ -16,6 +16,7 @@
 #include "platform/table_reader.h"
 #include "table_test_util.h"
 
+using tabletest::read_bytes;
 using tabletest::ScratchDir;
 using tabletest::write_bytes;
 
@@ -151,6 +152,65 @@ TEST_F(TableFeedTest, RecordLoopReaderFollowsTheImport) {
         EXPECT_EQ(reader_view(r), std::string(60, ' '));  // past the end
         EXPECT_EQ(lines_import_finish(job, false), c.lines);
         tbl_close_all();
+    }
+}
+
+namespace {
+// The record test of tbl_drop_behind: true for the line "LINE 60001x"
+// (record 60002).
+bool line_60001_among(const char* field, size_t width, size_t stride, long n) {
+    for (long i = 0; i < n; ++i, field += stride)
+        if (std::string_view(field, width).starts_with("LINE 60001x")) return true;
+    return false;
+}
+bool nothing_read_again(const char*, size_t, size_t, long) { return false; }
+
+// The bytes of record r (from 1) of WORK.DBF as the file now holds them.
+std::string record_bytes(long r) {
+    std::string all = read_bytes("WORK.DBF");
+    return all.substr(size_t(66 + (r - 1) * 61), 61);  // one field: 66-byte header
+}
+}  // namespace
+
+// A reader that gives back what it has left: it reads every record as
+// written, with steps of several records over the blocks' edges; the pages
+// behind it read as zero bytes, the header and the records still to be read
+// stay; after a record that may be read again nothing more goes; and going
+// back is refused.
+TEST_F(TableFeedTest, ReaderGivesBackTheRecordsItLeft) {
+    const std::string zeros(61, '\0');
+    for (DropTest test : {nothing_read_again, line_60001_among}) {
+        headless_reset();
+        write_bytes("IN.TXT", source(150000));  // about 9 MB of records, five blocks
+        LinesImportBehind* job = nullptr;
+        TableFeed case_feed;
+        Table* reading = start(job, -1, case_feed);
+        tbl_drop_behind(reading, test);
+        tbl_top(reading);
+        TableReader r = tbl_reader(reading);
+        for (long n = 0; !reader_eof(r); reader_skip(r, n % 5 + 1), n = reader_recno(r) - 1) {
+            const std::string want = "LINE " + std::to_string(n) + std::string(size_t(n % 50), 'x');
+            ASSERT_EQ(trimmed(reader_view(r)), want) << n;
+        }
+        EXPECT_EQ(lines_import_finish(job, false), 150000);
+        std::vector<FieldDef> fields;
+        ASSERT_EQ(tbl_read_fields("WORK.DBF", fields), 0);
+        EXPECT_EQ(fields[0].name, "LINER");
+        // A block holds at most 34,379 records: 1,000 and 20,000 lie in
+        // blocks before the one of record 60,002, and 100,000 before the last.
+        EXPECT_EQ(record_bytes(1000), zeros);
+        EXPECT_EQ(record_bytes(20000), zeros);
+        EXPECT_EQ(record_bytes(150000).substr(0, 17), " LINE 149999xxxxx");
+        if (test == line_60001_among) {
+            EXPECT_EQ(record_bytes(60002).substr(0, 12), " LINE 60001x");
+            EXPECT_EQ(record_bytes(100000).substr(0, 12), " LINE 99999x");
+        } else {
+            EXPECT_EQ(record_bytes(100000), zeros);
+        }
+        tbl_top(reading);
+        EXPECT_THROW(tbl_view(reading, 0), ProgramEnded);
+        EXPECT_NE(row_text(0).find("records already given back"), std::string::npos) << row_text(0);
+        tbl_drop_all();
     }
 }
 
