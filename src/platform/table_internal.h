@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/blockbuf.h"
-#include "platform/table.h"
 #include "platform/table_format.h"
 
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
@@ -25,6 +24,8 @@ constexpr size_t TABLE_BLOCK_SLACK = 64;
 struct BlockWriter;  // the writer behind a streamed table's appends (table.cpp)
 struct BlockReader;  // the reader ahead of a streamed read-only table (table.cpp)
 struct TableFeed;    // see table_feed.h
+// The test of tbl_drop_behind (table.h declares the same type).
+using DropTest = bool (*)(const char* first_field, size_t width, size_t stride, long n);
 
 struct Table {
     std::string path;
