@@ -1,5 +1,8 @@
 #include "core/run_tables.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/state.h"
 #include "platform/csv.h"
 #include "platform/failure.h"
@@ -29,21 +32,24 @@ void end_load() {
     lines_import_finish(load, true);
 }
 
-// Whether any of the work table's lines may be read again once the record
-// loop has passed them: the lines of a note record, which a person's note
-// pointer looks up anywhere in the file (engine/notestore). It answers true
-// for every level-0 line that holds NOTE in any letter case (NOTE and SNOTE
-// records among them), so never false for a note record.
-bool note_record_among(const char* line, size_t width, size_t stride, long n) {
-    for (long i = 0; i < n; ++i, line += stride) {
-        size_t at = 0;
-        while (at < width && (line[at] == ' ' || line[at] == '\t')) ++at;
-        if (at == width || line[at] != '0') continue;
-        for (size_t j = at + 1; j + 4 <= width; ++j)
-            if ((line[j] | 0x20) == 'n' && (line[j + 1] | 0x20) == 'o' &&
-                (line[j + 2] | 0x20) == 't' && (line[j + 3] | 0x20) == 'e')
-                return true;
+// Whether the text holds NOTE in any letter case. Most lines hold no O at
+// all, which eight bytes at a time tell at once.
+bool holds_note(const char* s, size_t n) {
+    constexpr uint64_t ONES = 0x0101010101010101ULL, HIGHS = 0x8080808080808080ULL;
+    constexpr uint64_t CASE = 0x2020202020202020ULL, O8 = 0x6F6F6F6F6F6F6F6FULL;  // 'o'
+    bool o = false;
+    size_t j = 0;
+    for (uint64_t w; !o && j + 8 <= n; j += 8) {
+        std::memcpy(&w, s + j, 8);
+        const uint64_t x = (w | CASE) ^ O8;  // a zero byte where an O or o stands
+        o = ((x - ONES) & ~x & HIGHS) != 0;
     }
+    for (; !o && j < n; ++j) o = (s[j] | 0x20) == 'o';
+    if (!o) return false;
+    for (size_t k = 0; k + 4 <= n; ++k)
+        if ((s[k] | 0x20) == 'n' && (s[k + 1] | 0x20) == 'o' && (s[k + 2] | 0x20) == 't' &&
+            (s[k + 3] | 0x20) == 'e')
+            return true;
     return false;
 }
 
@@ -55,6 +61,16 @@ std::string trimmed(const std::string& s) {
 }
 
 }  // namespace
+
+bool note_record_among(const char* line, size_t width, size_t stride, long n) {
+    for (long i = 0; i < n; ++i, line += stride) {
+        if (line[0] != '0' && line[0] != ' ' && line[0] != '\t') continue;  // most lines
+        size_t at = 0;
+        while (at < width && (line[at] == ' ' || line[at] == '\t')) ++at;
+        if (at < width && line[at] == '0' && holds_note(line + at + 1, width - at - 1)) return true;
+    }
+    return false;
+}
 
 void begin_work_load(const std::string& source, bool behind) {
     if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early

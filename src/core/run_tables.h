@@ -2,6 +2,7 @@
 // and deleting them. Every step of a run that ends or hands its tables on
 // goes through these, so the handles in G never outlive the tables.
 #pragma once
+#include <cstddef>
 #include <string>
 
 struct Table;
@@ -46,6 +47,15 @@ bool work_line_is_last(long r);
 
 // Width of a fixed-width text file's line (and of ASCTEMP.DBF's field).
 constexpr int TEXT_LINE_WIDTH = 130;
+
+// Whether any of the n work table lines at `line` (`width` bytes each,
+// `stride` bytes apart) may be read again once the record loop has passed
+// them: the lines of a note record, which a person's note pointer looks up
+// anywhere in the file (engine/notestore). True for every level-0 line that
+// holds NOTE in any letter case (NOTE and SNOTE records among them), so
+// never false for a note record. The record loop gives the lines it has
+// passed back to the file system only until this answers true.
+bool note_record_among(const char* line, size_t width, size_t stride, long n);
 
 // Opens the record loop's tables: MRT.DBF for reading (following a load
 // still running) with G.WORKREADER on its first record, MRTDBF.DBF when an

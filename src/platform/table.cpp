@@ -44,22 +44,28 @@ struct BlockReader {
     long last = 0;
     size_t record_length = 0;
     std::atomic<bool> stop_waiting{false};
-    bool feed_failed = false;  // the filling failed before the block was there
-    long got = 0;              // records read
-    int error = 0;             // as tio_try_read_at gives it
-    // Giving back the records read (tbl_drop_behind), before the read: the
-    // block the table has just left (still in `data`: check_n records from
-    // check_first on) is tested, and the whole pages of the records tested
-    // so far are given back, unless a record may be read again or a block
-    // was left untested: then nothing more is given back.
-    int drop_fd = -1;
+    bool feed_failed = false;   // the filling failed before the block was there
+    long got = 0;               // records read
+    int error = 0;              // as tio_try_read_at gives it
+    DropState* drop = nullptr;  // the table's, when it gives back what it left
+};
+
+// Giving back the records that a table's reader has left (tbl_drop_behind).
+// Used by the program's thread and by the table's read-ahead, never at once
+// (the read-ahead has it between a hand-over and the wait only).
+struct DropState {
+    int fd = -1;  // the file opened for writing once more; -1: nothing more goes
     DropTest read_again = nullptr;
     int64_t records_at = 0;  // the file's offset of record 1
-    size_t width = 0;        // of the first field
-    long check_first = 0, check_n = 0;
-    long tested_to = 1;       // the records before it are tested
+    size_t record_length = 0;
+    size_t width = 0;  // of the first field
+    // Each block is tested as it is read, while its bytes are at hand: the
+    // records before tested_to are read and none may be read again. Once one
+    // may be, or a block is read out of order, tested_to stays.
+    long tested_to = 1;
+    bool tests_ended = false;
+    long left_to = 1;         // the reader has left the records before it for good
     int64_t dropped_to = -1;  // bytes given back up to here; -1: none yet
-    bool drop_ended = false;
 };
 
 namespace {
@@ -145,31 +151,36 @@ void stop_writer(Table* t) {
     worker_stop(w->worker);
 }
 
-// The reader's job: the block asked for.
-// The reader's first step: the block left behind tested and the pages
-// before it given back (see BlockReader).
-void drop_left_behind(BlockReader* rd) {
-    const long n = std::exchange(rd->check_n, 0);
-    if (rd->drop_fd < 0 || rd->drop_ended || n == 0) return;
-    if (rd->check_first != rd->tested_to ||
-        rd->read_again(rd->data + 1, rd->width, rd->record_length, n)) {  // after the flag
-        rd->drop_ended = true;
+// Tests the n records just read into `data`, record `first` on (see DropState).
+void test_read(DropState* d, const char* data, long first, long n) {
+    if (!d || d->tests_ended || n <= 0) return;
+    if (first != d->tested_to || d->read_again(data + 1, d->width, d->record_length, n)) {
+        d->tests_ended = true;  // (data + 1: the first field, after the flag byte)
         return;
     }
-    rd->tested_to += n;
-    // The page that holds the header stays.
-    if (rd->dropped_to < 0)
-        rd->dropped_to = (rd->records_at + DROP_UNIT - 1) / DROP_UNIT * DROP_UNIT;
-    const int64_t to = (rd->records_at + int64_t(rd->tested_to - 1) * int64_t(rd->record_length)) /
-                       DROP_UNIT * DROP_UNIT;
-    if (to <= rd->dropped_to) return;
-    if (tio_try_punch(rd->drop_fd, rd->dropped_to, to - rd->dropped_to) != 0)
-        rd->drop_ended = true;  // the file system cannot: the file stays whole
-    rd->dropped_to = to;
+    d->tested_to += n;
 }
 
+// Gives back the whole pages of the records both left and tested; the page
+// that holds the header stays.
+void give_back(DropState* d) {
+    if (!d || d->fd < 0) return;
+    const long upto = std::min(d->left_to, d->tested_to);
+    if (d->dropped_to < 0) d->dropped_to = (d->records_at + DROP_UNIT - 1) / DROP_UNIT * DROP_UNIT;
+    const int64_t to =
+        (d->records_at + int64_t(upto - 1) * int64_t(d->record_length)) / DROP_UNIT * DROP_UNIT;
+    if (to <= d->dropped_to) return;
+    if (tio_try_punch(d->fd, d->dropped_to, to - d->dropped_to) != 0) {
+        tio_close(d->fd);  // the file system cannot: the file stays whole
+        d->fd = -1;
+    }
+    d->dropped_to = to;
+}
+
+// The reader's job: the block asked for (after giving back what the table
+// has left).
 void read_block(BlockReader* rd) {
-    drop_left_behind(rd);
+    give_back(rd->drop);
     size_t size = rd->size;
     bool feed_failed = false;
     long got = rd->last - rd->first + 1;
@@ -183,6 +194,7 @@ void read_block(BlockReader* rd) {
     rd->error = feed_failed || size == 0 ? 0 : tio_try_read_at(rd->fd, rd->data, size, rd->offset);
     rd->feed_failed = feed_failed;
     rd->got = got;
+    if (rd->error == 0 && !feed_failed) test_read(rd->drop, rd->data, rd->first, got);
 }
 
 // Waits until the reader is idle; returns the first record of the block it
@@ -242,9 +254,7 @@ long take_read_ahead(Table* t, long& first, long r) {
 }
 
 // Starts the read of the block starting at record `first`, if there is one.
-// The block left behind (records left_first.., left_n of them, now in the
-// spare buffer) is handed over with it for tbl_drop_behind.
-void start_read_ahead(Table* t, long first, long left_first, long left_n) {
+void start_read_ahead(Table* t, long first) {
     long n = std::min(t->per_block, t->count - first + 1);
     if (n <= 0) return;
     int err = 0;
@@ -266,12 +276,7 @@ void start_read_ahead(Table* t, long first, long left_first, long left_n) {
     rd->feed = t->feed_in;
     rd->last = first + n - 1;
     rd->record_length = t->hdr.record_length;
-    rd->drop_fd = t->drop_fd;
-    rd->read_again = t->read_again;
-    rd->records_at = t->hdr.header_length;
-    rd->width = size_t(t->hdr.fields[0].width);
-    rd->check_first = left_first;
-    rd->check_n = left_n;
+    rd->drop = t->drop;
     worker_hand(rd->worker);
 }
 
@@ -288,13 +293,19 @@ void stop_reader(Table* t) {
     worker_stop(rd->worker);
 }
 
+// Ends the giving back of a table whose helper threads are stopped.
+void drop_end(Table* t) {
+    std::unique_ptr<DropState> d(std::exchange(t->drop, nullptr));
+    if (d) tio_close(d->fd);
+}
+
 // The owner of a table's handle: freeing it stops the table's helper
 // threads and closes its file, also when the error routine ends a step.
 struct TableRelease {
     void operator()(Table* t) const {
         stop_writer(t);
         stop_reader(t);
-        tio_close(t->drop_fd);
+        drop_end(t);
         tio_close(t->fd);
         delete t;
     }
@@ -351,10 +362,9 @@ void load_block(Table* t, long r) {
     long first = followed ? r : ((r - 1) / t->per_block) * t->per_block + 1;
     // A table whose records are given back as they are read is read once,
     // from start to end.
-    if (t->drop_fd >= 0 && r < t->consumed_to)
+    if (t->drop && r < t->drop->left_to)
         fail_fatal("Read error " + t->path + ": records already given back");
     flush_block(t);
-    const long left_first = t->block_first, left_n = t->block_n;
     long n = std::min(t->per_block, t->count - first + 1);
     long got = n > 0 && t->read_ahead ? take_read_ahead(t, first, r) : -1;
     if (got >= 0) {
@@ -366,9 +376,11 @@ void load_block(Table* t, long r) {
             if (failed) fail_feed(t);
             n = std::min(n, have - first + 1);
         }
-        if (n > 0)
+        if (n > 0) {
             tio_read_at(t->fd, t->block.data(), size_t(n) * t->hdr.record_length,
                         record_offset(t, first), t->path);
+            test_read(t->drop, t->block.data(), first, n);
+        }
     }
     if (followed) {
         adopt_feed_end(t);
@@ -377,13 +389,8 @@ void load_block(Table* t, long r) {
     }
     t->block_first = first;
     t->block_n = std::max(n, 0L);
-    // The block left is in the spare buffer only when the one read ahead
-    // took its place.
-    const bool left_in_spare = got >= 0 && left_first != 0;
-    if (t->drop_fd >= 0) t->consumed_to = std::max(t->consumed_to, first);
-    if (t->read_ahead)
-        start_read_ahead(t, followed ? first + t->block_n : first + t->per_block,
-                         left_in_spare ? left_first : 0, left_in_spare ? left_n : 0);
+    if (t->drop) t->drop->left_to = std::max(t->drop->left_to, first);
+    if (t->read_ahead) start_read_ahead(t, followed ? first + t->block_n : first + t->per_block);
 }
 
 // The bytes of record r, loaded.
@@ -552,7 +559,7 @@ void tbl_drop_all() {
     }
     for (Table* t : g_open) {
         if (t->writable && t->changed) undo_uncommitted(t);
-        tio_close(t->drop_fd);
+        drop_end(t);
         tio_close(t->fd);
         delete t;
     }
@@ -676,10 +683,16 @@ void tbl_stream_reads(Table* t) {
 }
 
 void tbl_drop_behind(Table* t, DropTest read_again) {
-    if (!t->read_ahead || t->drop_fd >= 0) return;
-    t->drop_fd = tio_try_open_rw(t->path);  // when it cannot, nothing is given back
-    t->read_again = read_again;
-    t->consumed_to = 1;
+    if (!t->read_ahead || t->drop) return;
+    if (t->block_first != 0 || t->recno != 1)
+        fail_fatal("Table read before it gives back its records " + t->path);
+    auto d = std::make_unique<DropState>();
+    d->fd = tio_try_open_rw(t->path);  // when it cannot, nothing is given back
+    d->read_again = read_again;
+    d->records_at = t->hdr.header_length;
+    d->record_length = t->hdr.record_length;
+    d->width = size_t(t->hdr.fields[0].width);
+    t->drop = d.release();
 }
 
 void tbl_random_reads(Table* t) {

@@ -24,8 +24,7 @@ constexpr size_t TABLE_BLOCK_SLACK = 64;
 struct BlockWriter;  // the writer behind a streamed table's appends (table.cpp)
 struct BlockReader;  // the reader ahead of a streamed read-only table (table.cpp)
 struct TableFeed;    // see table_feed.h
-// The test of tbl_drop_behind (table.h declares the same type).
-using DropTest = bool (*)(const char* first_field, size_t width, size_t stride, long n);
+struct DropState;    // the giving back of records read (table.cpp)
 
 struct Table {
     std::string path;
@@ -58,12 +57,8 @@ struct Table {
     // read into `spare` while the program works through the loaded one.
     bool read_ahead = false;
     BlockReader* reader = nullptr;
-    // Giving back the records read (tbl_drop_behind): the file opened for
-    // writing once more, the test of the records left behind, and the
-    // records before consumed_to, which the reader has left for good.
-    int drop_fd = -1;
-    DropTest read_again = nullptr;
-    long consumed_to = 1;
+    // Giving back the records read (tbl_drop_behind); nullptr when not.
+    DropState* drop = nullptr;
     // A table filled on another thread: its writes are announced to
     // feed_out; a table read while another thread fills it waits on feed_in.
     TableFeed* feed_out = nullptr;
