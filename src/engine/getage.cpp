@@ -92,15 +92,18 @@ MonthYear month_year(std::string_view date) {
     if (date.size() < 3) return {};
     const size_t places = date.size() - 2;  // where a name can begin
 #if defined(__SSE2__)
-    if (date.size() <= 16) {
+    if (date.size() >= 8 && date.size() <= 16) {
         // The places of the capitals A-S, where every month name begins,
-        // found at once in a blank-filled copy of the date.
-        char room[16];
-        std::memset(room, ' ', sizeof room);
-        std::memcpy(room, date.data(), date.size());
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(room));
-        unsigned mask = unsigned(_mm_movemask_epi8(_mm_and_si128(
-            _mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('S' + 1)))));
+        // found at once in the first and the last eight characters.
+        const char* p = date.data();
+        auto capitals8 = [](const char* at) {
+            const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at));
+            return unsigned(_mm_movemask_epi8(
+                       _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('A' - 1)),
+                                     _mm_cmplt_epi8(v, _mm_set1_epi8('S' + 1))))) &
+                   0xFFu;
+        };
+        unsigned mask = capitals8(p) | capitals8(p + date.size() - 8) << (date.size() - 8);
         for (mask &= (1u << places) - 1; mask != 0; mask &= mask - 1)
             try_at(size_t(__builtin_ctz(mask)));
     } else

@@ -303,6 +303,16 @@ NoteKind note_kind(std::string_view line) {
         return uint64_t(unsigned(_mm_movemask_epi8(hit)));
     };
     if (n >= 16 && n <= 64) {
+        // Every marker has a lower-case letter: a line without a byte from
+        // 'a' on (most locality lines are in capitals) is a locality.
+        const __m128i below_a = _mm_set1_epi8('a' - 1);
+        auto lower16 = [p, below_a](size_t at) {
+            return _mm_cmpgt_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)),
+                                  below_a);
+        };
+        __m128i any = lower16(n - 16);
+        for (size_t at = 0; at + 16 < n; at += 16) any = _mm_or_si128(any, lower16(at));
+        if (_mm_movemask_epi8(any) == 0) return NoteKind::Locality;
         // A work line: the second characters of the whole line in one 64-bit
         // mask, from 16-byte pieces of which the last ends at the line's end;
         // the places before them are tried from the left.

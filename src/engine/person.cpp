@@ -95,16 +95,17 @@ void make_name(std::string& name, std::string_view lname, std::string_view sep,
         if (name.size() < width) name.resize(width, ' ');
         return;
     }
+    // Blanks first, as far as the form is made up to (a fixed 32 for the
+    // usual widths): the parts go over them, and the blanks after the text
+    // are already there.
+    if (width <= 32) std::memset(text, ' ', 32);
+    else std::memset(text, ' ', width);
     copy_text(text, lname.data(), lname.size());
     copy_text(text + lname.size(), sep.data(), sep.size());
     copy_text(text + lname.size() + sep.size(), fname.data(), fname.size());
     size_t n = total;
     while (n > 0 && text[n - 1] == ' ') --n;
-    if (n < width) {
-        std::memset(text + n, ' ', width - n);
-        n = width;
-    }
-    set_text(name, text, n);
+    set_text(name, text, n < width ? width : n);
 }
 
 }  // namespace

@@ -114,14 +114,28 @@ std::string_view trim_right(std::string_view line) {
     size_t n = line.size();
 #if defined(__SSE2__)
     const __m128i blanks = _mm_set1_epi8(' ');
-    while (n >= 16 && _mm_movemask_epi8(_mm_cmpeq_epi8(
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)),
-                          blanks)) == 0xFFFF)
+    while (n >= 16) {
+        const unsigned others =
+            ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)), blanks))) &
+            0xFFFFu;
+        // The last character that is not a blank, when these 16 hold one.
+        if (others != 0) return line.substr(0, n - 16 + size_t(32 - __builtin_clz(others)));
         n -= 16;
+    }
 #endif
     while (n >= 8 && std::memcmp(line.data() + n - 8, "        ", 8) == 0) n -= 8;
     while (n > 0 && line[n - 1] == ' ') --n;
     return line.substr(0, n);
+}
+
+// True when the n bytes at a and b are the same (a short text, compared by
+// inline moves: up to 32 bytes with two overlapping pieces of 16 or 8).
+inline bool same_text(const char* a, const char* b, size_t n) {
+    auto same = [](const char* x, const char* y, size_t k) { return std::memcmp(x, y, k) == 0; };
+    if (n >= 16 && n <= 32) return same(a, b, 16) && same(a + n - 16, b + n - 16, 16);
+    if (n >= 8 && n < 16) return same(a, b, 8) && same(a + n - 8, b + n - 8, 8);
+    return std::memcmp(a, b, n) == 0;
 }
 
 // The code of a place text (trailing blanks removed) by the search of the
@@ -226,8 +240,7 @@ std::string_view state_code(std::string_view line) {
     line = trim_right(line);
     if (line.size() >= PlaceMemo::TEXT) return code_of(line);
     PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
-    if (slot.n == line.size() && std::memcmp(slot.text, line.data(), line.size()) == 0)
-        return slot.code;
+    if (slot.n == line.size() && same_text(slot.text, line.data(), line.size())) return slot.code;
     slot.code = code_of(line);
     slot.n = uint8_t(line.size());
     std::memcpy(slot.text, line.data(), line.size());

@@ -33,6 +33,9 @@ TEST(GetAge, ExamplesFromTheDateRules) {
         {" 1 JAN 1880", " 1 FEB 1990", 110},
         {"   JAN    X", " 1 FEB 1990", 1990},  // no year digits: year 0
         {" 1 DEC 1900", " 1 JAN 1950", 49},
+        {"JUL 1906", "15 MAR 1990", 83},  // shorter texts than the field's 11
+        {"JUL 19", "MAR 1990", 1970},     // the year is what digits follow
+        {"DEC", "JAN 1950", 1949},        // a name with nothing after it: year 0
     };
     for (const AgeCase& c : cases) {
         GETAGE(c.birth, c.death);
