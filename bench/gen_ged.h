@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace gen {
 
@@ -180,10 +181,16 @@ inline void standard_person(StandardPerson& p, Rng& r, long n) {
     p.notes += buf;
 }
 
+// The order of the note records after the persons: as the persons name
+// them, or the other way round (the last person's first), which the reading
+// meets only through its index of the note records.
+enum class NoteOrder { AsNamed, Reversed };
+
 // Writes the standard form of the persons of write_death_index(path,
 // persons, seed) to path: the persons, then every note record. Returns its
 // size in bytes.
-inline long long write_standard(const std::string& path, long persons, uint64_t seed = 1) {
+inline long long write_standard(const std::string& path, long persons, uint64_t seed = 1,
+                                NoteOrder order = NoteOrder::AsNamed) {
     const std::string notes_path = path + ".notes";
     FILE* f = fopen(path.c_str(), "wb");
     FILE* nf = fopen(notes_path.c_str(), "wb+");
@@ -193,19 +200,35 @@ inline long long write_standard(const std::string& path, long persons, uint64_t 
     p.indi = "0 HEAD\n1 SOUR OTHERPROGRAM\n1 GEDC\n2 VERS 5.5.1\n2 FORM LINEAGE-LINKED\n"
              "1 CHAR UTF-8\n";
     long long size = 0;
+    std::vector<long> ends;  // of each person's note records in the notes file (Reversed)
+    long notes_size = 0;
     for (long n = 1; n <= persons; ++n) {
         standard_person(p, r, n);
+        if (order == NoteOrder::Reversed) ends.push_back(notes_size + long(p.notes.size()));
         if (p.indi.size() > (1 << 20) || n == persons) {
             size += static_cast<long long>(fwrite(p.indi.data(), 1, p.indi.size(), f));
             fwrite(p.notes.data(), 1, p.notes.size(), nf);
+            notes_size += long(p.notes.size());
             p.indi.clear();
             p.notes.clear();
         }
     }
-    rewind(nf);
     char buf[1 << 16];
-    for (size_t got; (got = fread(buf, 1, sizeof buf, nf)) > 0;)
-        size += static_cast<long long>(fwrite(buf, 1, got, f));
+    if (order == NoteOrder::AsNamed) {
+        rewind(nf);
+        for (size_t got; (got = fread(buf, 1, sizeof buf, nf)) > 0;)
+            size += static_cast<long long>(fwrite(buf, 1, got, f));
+    } else {
+        std::string one;
+        for (size_t i = ends.size(); i-- > 0;) {
+            const long from = i == 0 ? 0 : ends[i - 1];
+            one.resize(size_t(ends[i] - from));
+            fseek(nf, from, SEEK_SET);
+            if (fread(one.data(), 1, one.size(), nf) != one.size())
+                throw std::runtime_error("cannot read back the notes of " + path);
+            size += static_cast<long long>(fwrite(one.data(), 1, one.size(), f));
+        }
+    }
     fclose(nf);
     std::remove(notes_path.c_str());
     size += static_cast<long long>(fwrite("0 TRLR\n", 1, 7, f));
