@@ -51,7 +51,9 @@ void out_record_into(BytesOut out, const NumText& age, std::string_view reszip,
                                          age.view(), G.BPLAC, G.DPLAC, reszip,  benzip};
     if (size_t(out.end - out.at) >= OUT_RECORD_BYTES) {
         // The whole record fits: each field at its place, no cut but its width.
+        // Unrolled, each copy knows the most its field takes.
         char* at = out.at;
+#pragma GCC unroll 10
         for (size_t i = 0; i < 10; ++i) {
             copy_text(at, values[i].data(), std::min(values[i].size(), OUT_WIDTHS[i]));
             at += OUT_WIDTHS[i];
@@ -71,6 +73,7 @@ void text_line_into(BytesOut out, const NumText& age, std::string_view reszip,
     if (length <= size_t(out.end - out.at)) {
         // The whole line fits: the parts one after another, uncut.
         char* at = out.at;
+#pragma GCC unroll 9
         for (size_t i = 0; i < 9; ++i) {
             copy_text(at, parts[i].data(), parts[i].size());
             at += parts[i].size() + 1;
