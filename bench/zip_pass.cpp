@@ -7,8 +7,10 @@
 //                                        lines each, and 3 rounds)
 //
 // The work table is loaded from a generated death-index file by the line
-// import, as a run loads it. Each round starts from an empty zip table and
-// times the four, one after the other; the medians are shown.
+// import, as a run loads it, afresh in each round (the record loop gives the
+// table's pages back to the file system behind it, so it comes last). Each
+// round starts from an empty zip table and times the four, one after the
+// other; the medians are shown.
 //
 // Targets: the second pass within 1.2 times the record loop, the learning
 // pass within 1.5 times, and under 64 MB peak memory; the program exits
@@ -75,6 +77,18 @@ double listing_loop() {
     return seconds;
 }
 
+// BENCH.GED imported into a new work table, as a run loads it. Its pages are
+// left to the write-back, as after a run's load: the record loop gives the
+// pages back behind it as it would in a run (a table already written to the
+// disk would make that slower).
+long load_work_table() {
+    tbl_create("MRT.DBF", {{"LINER", 'C', 60, 0}});
+    Table* work = tbl_open("MRT.DBF");
+    const long lines = lines_import(work, "BENCH.GED");
+    tbl_close(work);
+    return lines;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -97,23 +111,25 @@ int main(int argc, char** argv) {
     G.ZIPACTIVE = true;
 
     gen::write_death_index("BENCH.GED", persons);
-    tbl_create("MRT.DBF", {{"LINER", 'C', 60, 0}});
-    Table* work = tbl_open("MRT.DBF");
-    long lines = lines_import(work, "BENCH.GED");
-    tbl_close(work);
-    std::printf("work table: %ld persons, %ld lines\n", persons, lines);
-
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::vector<double> t_learn, t_scan, t_found, t_loop;
     ZipCounts learn, found;
-    long zip_lines = 0;
+    long lines = 0, zip_lines = 0;
+    bool same_pairs = true;  // every round's learning pass added as many pairs
+    long first_adds = 0;
     for (int round = 0; round < rounds; ++round) {
+        // The record loop gives the pages of the work table back behind it
+        // (the table reads as zeros afterwards): each round loads it afresh.
+        lines = load_work_table();
+        if (round == 0) std::printf("work table: %ld persons, %ld lines\n", persons, lines);
         tbl_create("MRTZIP.DBF", {{"ZIPMRT", 'C', 5, 0}, {"ZIPDESC", 'C', 50, 0}});
         zipdb_build_index();
         t_learn.push_back(timed_pass(learn));
         t_scan.push_back(plain_scan(zip_lines));
         t_found.push_back(timed_pass(found));
-        t_loop.push_back(listing_loop());
+        if (round == 0) first_adds = learn.ZIPADD;
+        if (learn.ZIPADD != first_adds) same_pairs = false;
+        t_loop.push_back(listing_loop());  // last: it leaves the table empty
         std::printf("round %d: learning %.3f s, plain scan %.3f s, second pass %.3f s, "
                     "record loop %.3f s\n",
                     round + 1, t_learn.back(), t_scan.back(), t_found.back(), t_loop.back());
@@ -139,7 +155,12 @@ int main(int argc, char** argv) {
     tbl_close_all();
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
-    const bool counts_right = found.ZIPADD == 0 && found.ENTRYPROC == lines;
-    if (!counts_right) std::printf("the second pass added pairs or missed lines\n");
-    return counts_right && found_ratio <= 1.2 && learn_ratio <= 1.5 && peak_mb < 64 ? 0 : 1;
+    const bool counts_right = found.ZIPADD == 0 && found.ENTRYPROC == lines && learn.ZIPADD > 0;
+    if (!counts_right)
+        std::printf("the learning pass added nothing, or the second pass added pairs or missed "
+                    "lines\n");
+    if (!same_pairs) std::printf("the rounds' learning passes added different numbers of pairs\n");
+    return counts_right && same_pairs && found_ratio <= 1.2 && learn_ratio <= 1.5 && peak_mb < 64
+               ? 0
+               : 1;
 }
