@@ -394,6 +394,7 @@ LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, Ta
 void lines_import_abandon(LinesImportBehind* owned) {
     std::unique_ptr<LinesImportBehind> job(owned);
     job->stop = true;
+    tbl_feed_unpace(job->feed);
     job->thread.join();
     tio_close(job->fd);
 }
@@ -401,6 +402,7 @@ void lines_import_abandon(LinesImportBehind* owned) {
 long lines_import_finish(LinesImportBehind* owned, bool stop) {
     std::unique_ptr<LinesImportBehind> job(owned);
     if (stop) job->stop = true;
+    tbl_feed_unpace(job->feed);  // nothing reads on while this waits
     job->thread.join();
     tio_close(job->fd);
     std::string failure = job->failure;

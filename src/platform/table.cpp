@@ -65,12 +65,20 @@ struct DropState {
     long tested_to = 1;
     bool tests_ended = false;
     long left_to = 1;         // the reader has left the records before it for good
+    long lead = 0;            // the pace it sets a filling it follows (TableFeed::lead)
     int64_t dropped_to = -1;  // bytes given back up to here; -1: none yet
 };
 
 namespace {
 std::vector<Table*> g_open;          // every open table, in opening order
-constexpr int64_t DROP_UNIT = 4096;  // bytes given back at a time: whole pages
+constexpr int64_t DROP_UNIT = 4096;  // bytes given back: whole pages
+// Bytes given back at once at the least: each time the file is locked
+// against its writer.
+constexpr int64_t DROP_BATCH = 4 << 20;
+// How far a filling may run ahead of a reader that gives back what it has
+// left (TableFeed::lead): a few blocks, so that the pages written and not
+// yet read stay in memory.
+constexpr size_t PACE_BYTES = 32 << 20;
 
 int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
@@ -121,10 +129,40 @@ void announce(TableFeed* feed, long last) {
 // returns the records it has. `failed`: it ended on a failure before `last`.
 long wait_feed(TableFeed* feed, long last, bool& failed, const std::atomic<bool>* stop = nullptr) {
     std::unique_lock<std::mutex> hold(feed->lock);
+    if (last > feed->wanted) {
+        feed->wanted = last;  // a filling that keeps pace goes on for it
+        if (last > feed->written) feed->changed.notify_all();
+    }
     feed->changed.wait(
         hold, [&] { return feed->written >= last || feed->ended || (stop && stop->load()); });
     failed = feed->written < last && feed->ended && !feed->failure.empty();
     return feed->written;
+}
+
+// The filling's wait before it hands on a block that ends at record `last`
+// (see TableFeed::lead).
+void keep_pace(TableFeed* feed, long last) {
+    if (!feed) return;
+    std::unique_lock<std::mutex> hold(feed->lock);
+    auto may_go = [&] {
+        return feed->lead <= 0 || last - feed->left_to < feed->lead || feed->wanted > feed->written;
+    };
+    if (may_go()) return;
+    feed->filling_waits = true;
+    feed->changed.notify_all();
+    feed->changed.wait(hold, may_go);
+    feed->filling_waits = false;
+}
+
+// Sets the pace of a feed's filling (lead 0: none) and where its pacing
+// reader has got to.
+void set_pace(TableFeed* feed, long lead, long left_to) {
+    {
+        std::lock_guard<std::mutex> hold(feed->lock);
+        feed->lead = lead;
+        feed->left_to = left_to;
+    }
+    feed->changed.notify_all();
 }
 
 // The writer's job: the block handed over.
@@ -169,7 +207,8 @@ void give_back(DropState* d) {
     if (d->dropped_to < 0) d->dropped_to = (d->records_at + DROP_UNIT - 1) / DROP_UNIT * DROP_UNIT;
     const int64_t to =
         (d->records_at + int64_t(upto - 1) * int64_t(d->record_length)) / DROP_UNIT * DROP_UNIT;
-    if (to <= d->dropped_to) return;
+    // (Once the tests have ended, the limit stays: what is left goes now.)
+    if (to <= d->dropped_to || (to - d->dropped_to < DROP_BATCH && !d->tests_ended)) return;
     if (tio_try_punch(d->fd, d->dropped_to, to - d->dropped_to) != 0) {
         tio_close(d->fd);  // the file system cannot: the file stays whole
         d->fd = -1;
@@ -296,7 +335,9 @@ void stop_reader(Table* t) {
 // Ends the giving back of a table whose helper threads are stopped.
 void drop_end(Table* t) {
     std::unique_ptr<DropState> d(std::exchange(t->drop, nullptr));
-    if (d) tio_close(d->fd);
+    if (!d) return;
+    tio_close(d->fd);
+    if (t->feed_in) set_pace(t->feed_in, 0, d->left_to);  // the filling no longer waits for it
 }
 
 // The owner of a table's handle: freeing it stops the table's helper
@@ -316,6 +357,7 @@ using TableOwner = std::unique_ptr<Table, TableRelease>;
 // table the other buffer (its contents undefined) to fill next.
 void flush_block_behind(Table* t) {
     if (!t->block_dirty) return;
+    keep_pace(t->feed_out, t->block_first + t->block_n - 1);
     wait_writes(t);  // the spare buffer is free again
     if (!t->writer) {
         auto made = std::make_unique<BlockWriter>();
@@ -389,7 +431,10 @@ void load_block(Table* t, long r) {
     }
     t->block_first = first;
     t->block_n = std::max(n, 0L);
-    if (t->drop) t->drop->left_to = std::max(t->drop->left_to, first);
+    if (t->drop) {
+        t->drop->left_to = std::max(t->drop->left_to, first);
+        if (t->feed_in) set_pace(t->feed_in, t->drop->lead, t->drop->left_to);
+    }
     if (t->read_ahead) start_read_ahead(t, followed ? first + t->block_n : first + t->per_block);
 }
 
@@ -692,7 +737,15 @@ void tbl_drop_behind(Table* t, DropTest read_again) {
     d->records_at = t->hdr.header_length;
     d->record_length = t->hdr.record_length;
     d->width = size_t(t->hdr.fields[0].width);
+    d->lead = long(PACE_BYTES / t->hdr.record_length);
+    if (t->feed_in) set_pace(t->feed_in, d->lead, 1);
     t->drop = d.release();
+}
+
+void tbl_feed_unpace(TableFeed* feed) {
+    std::lock_guard<std::mutex> hold(feed->lock);
+    feed->lead = 0;
+    feed->changed.notify_all();
 }
 
 void tbl_random_reads(Table* t) {

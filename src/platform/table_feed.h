@@ -16,6 +16,16 @@ struct TableFeed {
     long final_count = 0;           // records in the file when it ended
     std::string failure;            // the failure that ended it; empty when none
     bool failure_reported = false;  // the reading thread has reported it
+    // The pace of the filling (a reading table that gives back what it has
+    // left, tbl_drop_behind): before it hands on a block that ends more than
+    // `lead` records past the first record that reader still reads
+    // (`left_to`), the filling waits, unless a reader waits for a record not
+    // written yet (`wanted`). So the records written and not yet read stay
+    // few, and the file's pages need never go to disk. lead 0: no pace.
+    long lead = 0;
+    long left_to = 1;
+    long wanted = 0;             // the highest record a reader has waited for
+    bool filling_waits = false;  // the filling waits for its pacing reader now
 };
 
 // From now on the writes of `filling` (appends that start at record 1) are
@@ -32,6 +42,9 @@ void tbl_feed_end(Table* filling, const std::string& failure);
 // `expected` below 0 stands for a number not known: the table then ends
 // where the filling ends.
 void tbl_follow(Table* reading, TableFeed* feed, long expected);
+// Lets the filling of `feed` go on without waiting for its readers (before
+// waiting for the filling to end).
+void tbl_feed_unpace(TableFeed* feed);
 // Whether record r (from 1) is in the table. For a followed table this waits,
 // as a read does, until the filling has written record r or has ended; the
 // table's cursor does not move.
