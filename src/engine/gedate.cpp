@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "engine/gedline.h"
+
 namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -34,7 +36,7 @@ struct Words {
     // The next word, or an empty view at the end.
     std::string_view next() {
         while (at < text.size() && text[at] == ' ') ++at;
-        size_t end = text.find(' ', at);
+        size_t end = find_char(text, ' ', at);
         if (end == std::string_view::npos) end = text.size();
         std::string_view w = text.substr(at, end - at);
         at = end;

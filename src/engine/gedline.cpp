@@ -71,8 +71,8 @@ GedLine parse_ged_line(std::string_view line) {
     // A record line "0 @N1@ NOTE value": the cross-reference up to its
     // blank, then one blank and a tag of four letters.
     if (line.size() > 3 && is_digit(line[0]) && line[1] == ' ' && line[2] == '@') {
-        if (const void* b = std::memchr(line.data() + 3, ' ', line.size() - 3)) {
-            const size_t tag = size_t(static_cast<const char*>(b) - line.data()) + 1;
+        if (const size_t blank = find_char(line, ' ', 3); blank != std::string_view::npos) {
+            const size_t tag = blank + 1;
             if (tag + 4 < line.size() && line[tag + 4] == ' ' && line[tag] != ' ' &&
                 line[tag + 1] != ' ' && line[tag + 2] != ' ' && line[tag + 3] != ' ') {
                 g.level = line[0] - '0';

@@ -3,7 +3,11 @@
 // A line may stand indented by blanks or tabs; its value loses the blanks
 // that fill the work table's 60 characters.
 #pragma once
+#include <cstddef>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 struct GedLine {
     int level = -1;         // -1: the line has no level number
@@ -13,6 +17,24 @@ struct GedLine {
 };
 
 GedLine parse_ged_line(std::string_view line);
+
+// Where the byte `c` first stands in `s` from `from` on (npos when nowhere),
+// 16 bytes at a time: inline, as the texts are short and the library's
+// search costs more to call than to run on them.
+inline size_t find_char(std::string_view s, char c, size_t from = 0) {
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi8(c);
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        if (const int hit = _mm_movemask_epi8(_mm_cmpeq_epi8(v, want)))
+            return i + size_t(__builtin_ctz(unsigned(hit)));
+    }
+#endif
+    for (; i < s.size(); ++i)
+        if (s[i] == c) return i;
+    return std::string_view::npos;
+}
 
 // The line with its leading blanks and tabs removed.
 inline std::string_view unindented(std::string_view line) {

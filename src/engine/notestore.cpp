@@ -53,7 +53,7 @@ bool begins_note(std::string_view line, std::string_view xref, GedLine& g) {
 // "0 @N1@ SNOTE", the tag followed by a blank or nothing.
 bool plain_note_record(std::string_view line) {
     if (line.size() < 4 || line[0] != '0' || line[1] != ' ' || line[2] != '@') return false;
-    const size_t blank = line.find(' ', 3);
+    const size_t blank = find_char(line, ' ', 3);
     if (blank == std::string_view::npos || line[blank - 1] != '@') return false;
     const std::string_view tag = line.substr(blank + 1);
     for (std::string_view want : {std::string_view("NOTE"), std::string_view("SNOTE")})

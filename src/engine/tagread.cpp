@@ -96,9 +96,8 @@ constexpr uint32_t tag4(const char* p) {
 size_t find_marker(std::string_view text, std::string_view marker) {
     const size_t before = marker.size() - 1;  // the characters before the colon
     for (size_t from = before; from < text.size();) {
-        const void* found = std::memchr(text.data() + from, ':', text.size() - from);
-        if (!found) break;
-        const size_t colon = size_t(static_cast<const char*>(found) - text.data());
+        const size_t colon = find_char(text, ':', from);
+        if (colon == std::string_view::npos) break;
         if (std::memcmp(text.data() + colon - before, marker.data(), before) == 0)
             return colon - before;
         from = colon + 1;

@@ -59,6 +59,22 @@ TEST(GedLine, RecordLinesAndPointers) {
     EXPECT_FALSE(is_pointer("a@b@"));
 }
 
+// The inline search against the library's, for texts on both sides of its
+// 16-byte steps, the byte at every place (and twice), from every start.
+TEST(GedLine, FindCharAgreesWithTheLibrary) {
+    for (size_t n = 0; n <= 40; ++n) {
+        for (size_t at = 0; at <= n; ++at) {
+            std::string text(n, 'x');
+            if (at < n) text[at] = ':';
+            if (at + 17 < n) text[at + 17] = ':';
+            const std::string_view v(text);
+            for (size_t from = 0; from <= n + 1; ++from)
+                ASSERT_EQ(find_char(v, ':', from), v.find(':', from))
+                    << n << " " << at << " " << from;
+        }
+    }
+}
+
 TEST(GedDate, OneDateInCapitals) {
     const struct {
         const char* value;
