@@ -119,18 +119,24 @@ void set_zip(ShortText& zip, std::string_view line) {
 
 // The lines a scan reads: the work table from its cursor, or lines in memory.
 // The work table's lines are taken straight from the reader's window, the
-// cursor set once the window is used up or the scan ends.
+// cursor set once the window is used up or the scan ends. Its lines have
+// the work table's width (the program makes the table so).
 struct WorkSource {
     const char* at = nullptr;  // the current line, when `left` > 0
-    long left = 0;             // lines of the window from the current one
+    long left = 0;             // lines from the current one, work_stride() apart
     long taken = 0;            // lines stepped over since the cursor was set
     size_t stride = 0;
 
     WorkSource() { refill(); }
-    ~WorkSource() { work_skip(taken); }
-    void refill() {
-        work_skip(taken);
+    // At the scan's end: the cursor set after the lines taken. (A scan that
+    // an error ends leaves it where it was: the table may be what failed.)
+    void done() {
+        const long steps = taken;
         taken = 0;
+        work_skip(steps);
+    }
+    void refill() {
+        done();
         left = work_lines_in_window();
         stride = work_stride();
         if (left > 0) at = work_line().data();
@@ -139,7 +145,12 @@ struct WorkSource {
         if (left > 0) return false;
         refill();
         if (left > 0) return false;
-        return work_eof() || (left = 1, at = work_line().data(), false);
+        if (work_eof()) return true;
+        // A line outside any window: taken by itself.
+        at = work_line().data();
+        left = 1;
+        stride = 0;
+        return false;
     }
     std::string_view line() const { return {at, size_t(LINE_WIDTH)}; }
     void skip() {
@@ -151,12 +162,21 @@ struct WorkSource {
     }
 };
 
+// The work table's lines one by one through its cursor, whatever their width.
+struct CursorSource {
+    bool eof() const { return work_eof(); }
+    std::string_view line() const { return work_line(); }
+    void skip() const { work_skip(1); }
+    void done() const {}
+};
+
 struct MemorySource {
     const TextLines& text;
     size_t at = 0;
     bool eof() const { return at >= text.n; }
     std::string_view line() const { return text[at]; }
     void skip() { ++at; }
+    void done() const {}
 };
 
 // The last entry of a list in the split style: 37 blanks, 12 blanks after
@@ -260,6 +280,7 @@ template <class Source>
 void scan(Source& src, NoteStyle style, NoteCount count, bool wide_blanks) {
     if (style == NoteStyle::Split) scan_split(src, count);
     else scan_marked(src, count, wide_blanks);
+    src.done();
     if (count != NoteCount::None && G.NAMECTR > 4) G.NAMECTR -= 2;
 }
 
@@ -335,6 +356,11 @@ NoteKind note_kind(std::string_view line) {
 bool is_notes_end(std::string_view line) { return notes_end(line); }
 
 void scan_notes(NoteStyle style, NoteCount count, bool wide_blanks) {
+    if (work_line_width() != size_t(LINE_WIDTH)) {
+        CursorSource cursor;
+        scan(cursor, style, count, wide_blanks);
+        return;
+    }
     WorkSource work;
     scan(work, style, count, wide_blanks);
 }

@@ -24,6 +24,8 @@ inline long work_recno() { return reader_recno(G.WORKREADER); }
 // reads a line past them.
 inline const char* work_lines_ahead(long n) { return reader_fields_ahead(G.WORKREADER, n); }
 inline size_t work_stride() { return G.WORKREADER.record_length; }
+// Width of the lines the reader gives (LINE_WIDTH for the program's table).
+inline size_t work_line_width() { return G.WORKREADER.width; }
 // Lines of the reader's window from the cursor on (0 when the cursor is
 // outside it): they lie work_stride() bytes apart from work_line().
 inline long work_lines_in_window() {
