@@ -68,6 +68,14 @@ GedLine parse_ged_line(std::string_view line) {
         g.value = trim_right(line.substr(7));
         return g;
     }
+    // The same with a tag of three letters ("1 SEX M", "1 SSN ...").
+    if (line.size() > 5 && is_digit(line[0]) && line[1] == ' ' && line[5] == ' ' &&
+        line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ') {
+        g.level = line[0] - '0';
+        g.tag = line.substr(2, 3);
+        g.value = trim_right(line.substr(6));
+        return g;
+    }
     // A record line "0 @N1@ NOTE value": the cross-reference up to its
     // blank, then one blank and a tag of four letters.
     if (line.size() > 3 && is_digit(line[0]) && line[1] == ' ' && line[2] == '@') {

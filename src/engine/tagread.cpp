@@ -200,6 +200,18 @@ void take_line(Tags& t, std::string_view line) {
             return;
         }
     }
+    // "2 PLAC ...": the whole line is the place; nothing else takes a PLAC.
+    if (line.size() > 6 && line[0] == '2' && line[1] == ' ' && line[6] == ' ' &&
+        tag4(line.data() + 2) == tag4("PLAC")) {
+        Event* e = t.within == Within::Birth   ? &t.birth
+                   : t.within == Within::Death ? &t.death
+                                               : nullptr;
+        if (e && !e->placed) {
+            e->placed = true;
+            e->place_line.assign(line);
+        }
+        return;
+    }
     GedLine g = parse_ged_line(line);
     if (g.level == 1) take_level1(t, g);
     else if (g.level == 2) take_level2(t, g, line);

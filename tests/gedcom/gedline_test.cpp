@@ -22,6 +22,9 @@ TEST(GedLine, LevelXrefTagValue) {
         {"2 CONC  a leading blank", 2, "", "CONC", " a leading blank"},
         {"  2 DATE 1 JAN 1900", 2, "", "DATE", "1 JAN 1900"},  // indented
         {"\t1 SEX M", 1, "", "SEX", "M"},
+        {"1 SSN 123-45-6789   ", 1, "", "SSN", "123-45-6789"},
+        {"1 SEX  M", 1, "", "SEX", " M"},
+        {"1 SEX ", 1, "", "SEX", ""},
         {"12 _TAG x", 12, "", "_TAG", "x"},
         {"1 BIRT", 1, "", "BIRT", ""},
         {"0 TRLR", 0, "", "TRLR", ""},
