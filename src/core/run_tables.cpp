@@ -146,9 +146,16 @@ void open_run_tables() {
     G.WORKTABLE = open_work_table();
     // The record loop is the run's last pass over the work table, which is
     // deleted at the end of the run.
-    tbl_drop_behind(G.WORKTABLE, note_record_among);
+    // The load may run ahead of it by a while of the loop's work (when the
+    // load is held up) that stays well inside the page cache.
+    tbl_drop_behind(G.WORKTABLE, note_record_among, 128 << 20);
     G.WORKREADER = tbl_reader(G.WORKTABLE);
-    if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") G.OUTTABLE = tbl_open("MRTDBF.DBF");
+    if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") {
+        G.OUTTABLE = tbl_open("MRTDBF.DBF");
+        // Only appended to: its blocks are written on a helper thread, off
+        // the record loop's path.
+        tbl_stream_appends(G.OUTTABLE);
+    }
     g_lines_path.clear();
     if (text_lines_wanted()) open_text_lines();
 }

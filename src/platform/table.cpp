@@ -75,10 +75,6 @@ constexpr int64_t DROP_UNIT = 4096;  // bytes given back: whole pages
 // Bytes given back at once at the least: each time the file is locked
 // against its writer.
 constexpr int64_t DROP_BATCH = 4 << 20;
-// How far a filling may run ahead of a reader that gives back what it has
-// left (TableFeed::lead): a few blocks, so that the pages written and not
-// yet read stay in memory.
-constexpr size_t PACE_BYTES = 32 << 20;
 
 int64_t record_offset(const Table* t, long recno) {
     return int64_t(t->hdr.header_length) + int64_t(recno - 1) * t->hdr.record_length;
@@ -131,7 +127,7 @@ long wait_feed(TableFeed* feed, long last, bool& failed, const std::atomic<bool>
     std::unique_lock<std::mutex> hold(feed->lock);
     if (last > feed->wanted) {
         feed->wanted = last;  // a filling that keeps pace goes on for it
-        if (last > feed->written) feed->changed.notify_all();
+        if (last > feed->written && feed->filling_waits) feed->changed.notify_all();
     }
     feed->changed.wait(
         hold, [&] { return feed->written >= last || feed->ended || (stop && stop->load()); });
@@ -139,30 +135,39 @@ long wait_feed(TableFeed* feed, long last, bool& failed, const std::atomic<bool>
     return feed->written;
 }
 
+// Whether the filling may hand on a block that ends at record `last`. One
+// that waits goes on only once it is within half the lead again, so that it
+// is woken a few blocks at a time, not for every block the reader takes.
+bool pace_lets_go(const TableFeed* feed, long last, bool waiting) {
+    const long ahead = last - feed->left_to;
+    return feed->lead <= 0 || ahead < (waiting ? feed->lead / 2 : feed->lead) ||
+           feed->wanted > feed->written;
+}
+
 // The filling's wait before it hands on a block that ends at record `last`
 // (see TableFeed::lead).
 void keep_pace(TableFeed* feed, long last) {
     if (!feed) return;
     std::unique_lock<std::mutex> hold(feed->lock);
-    auto may_go = [&] {
-        return feed->lead <= 0 || last - feed->left_to < feed->lead || feed->wanted > feed->written;
-    };
-    if (may_go()) return;
+    if (pace_lets_go(feed, last, false)) return;
     feed->filling_waits = true;
+    feed->waiting_last = last;
     feed->changed.notify_all();
-    feed->changed.wait(hold, may_go);
+    feed->changed.wait(hold, [&] { return pace_lets_go(feed, last, true); });
     feed->filling_waits = false;
 }
 
 // Sets the pace of a feed's filling (lead 0: none) and where its pacing
 // reader has got to.
 void set_pace(TableFeed* feed, long lead, long left_to) {
+    bool wake = false;
     {
         std::lock_guard<std::mutex> hold(feed->lock);
         feed->lead = lead;
         feed->left_to = left_to;
+        wake = feed->filling_waits && pace_lets_go(feed, feed->waiting_last, true);
     }
-    feed->changed.notify_all();
+    if (wake) feed->changed.notify_all();
 }
 
 // The writer's job: the block handed over.
@@ -727,17 +732,20 @@ void tbl_stream_reads(Table* t) {
     t->read_ahead = true;
 }
 
-void tbl_drop_behind(Table* t, DropTest read_again) {
+void tbl_drop_behind(Table* t, DropTest read_again, size_t lead_bytes) {
     if (!t->read_ahead || t->drop) return;
     if (t->block_first != 0 || t->recno != 1)
         fail_fatal("Table read before it gives back its records " + t->path);
+    t->per_block = std::max<long>(1, long(DROP_READ_BLOCK_BYTES / t->hdr.record_length));
+    t->fill_limit = t->per_block;
+    t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     auto d = std::make_unique<DropState>();
     d->fd = tio_try_open_rw(t->path);  // when it cannot, nothing is given back
     d->read_again = read_again;
     d->records_at = t->hdr.header_length;
     d->record_length = t->hdr.record_length;
     d->width = size_t(t->hdr.fields[0].width);
-    d->lead = long(PACE_BYTES / t->hdr.record_length);
+    d->lead = std::max(1L, long(lead_bytes / t->hdr.record_length));
     if (t->feed_in) set_pace(t->feed_in, d->lead, 1);
     t->drop = d.release();
 }

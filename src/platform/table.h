@@ -142,15 +142,19 @@ void tbl_stream_reads(Table* t);
 // loop): as the reader moves on, the whole pages of the records it has left
 // are given back to the file system, so that the file neither fills the
 // page cache nor is written to disk. Those records read as zero bytes from
-// then on; the file keeps its size and its header. The reader may only go
+// then on; the file keeps its size and its header. It reads in bigger
+// blocks than other streamed tables (4 MB). The reader may only go
 // forward from here (going back to a record left is a failure). Each block
 // of records left is first shown to `read_again` (their first fields,
 // `width` bytes each and `stride` bytes apart): once it answers true, as
 // for records that another reader of the file may still look for, nothing
 // more is given back. Where the file cannot be opened for writing or the
-// file system cannot give bytes back, the file stays whole.
+// file system cannot give bytes back, the file stays whole. A table that
+// follows a filling (tbl_follow) also sets it its pace: the filling waits
+// while it is more than `lead_bytes` of records ahead of this reader, unless
+// a reader waits for records (see TableFeed::lead in table_feed.h).
 using DropTest = bool (*)(const char* first_field, size_t width, size_t stride, long n);
-void tbl_drop_behind(Table* t, DropTest read_again);
+void tbl_drop_behind(Table* t, DropTest read_again, size_t lead_bytes);
 
 // For a read-only table read here and there (records looked up by number):
 // small blocks, so that each record reached costs a short read.

@@ -25,7 +25,8 @@ struct TableFeed {
     long lead = 0;
     long left_to = 1;
     long wanted = 0;             // the highest record a reader has waited for
-    bool filling_waits = false;  // the filling waits for its pacing reader now
+    bool filling_waits = false;  // the filling waits for its pacing reader now,
+    long waiting_last = 0;       // to hand on the block that ends at this record
 };
 
 // From now on the writes of `filling` (appends that start at record 1) are

@@ -12,6 +12,10 @@
 constexpr size_t TABLE_BLOCK_BYTES = 128 * 1024;  // records read and written together
 constexpr size_t STREAM_BLOCK_BYTES =
     2 * 1024 * 1024;  // the same for a streamed table (tbl_stream_*)
+// The same for a table read once more by the record loop (tbl_drop_behind):
+// each block read ahead wakes the reading thread once, which costs the
+// program's thread some time on a virtual machine.
+constexpr size_t DROP_READ_BLOCK_BYTES = 4 * 1024 * 1024;
 // The same for a table read here and there (tbl_random_reads).
 constexpr size_t RANDOM_BLOCK_BYTES = 4 * 1024;
 // The first blocks of streamed appends are smaller, doubling up to the full

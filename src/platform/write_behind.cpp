@@ -9,7 +9,9 @@
 #include "platform/worker.h"
 
 namespace {
-constexpr size_t BLOCK = 1 << 20;
+// Each block handed over wakes the worker once (costly on a virtual
+// machine): a run's text lines go in fifty blocks per 100 MB.
+constexpr size_t BLOCK = 2 << 20;
 }  // namespace
 
 struct WriteBehind {

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -16,7 +17,6 @@
 #include "platform/table_reader.h"
 #include "table_test_util.h"
 
-using tabletest::read_bytes;
 using tabletest::ScratchDir;
 using tabletest::write_bytes;
 
@@ -156,19 +156,22 @@ TEST_F(TableFeedTest, RecordLoopReaderFollowsTheImport) {
 }
 
 namespace {
-// The record test of tbl_drop_behind: true for the line "LINE 60001x"
-// (record 60002).
-bool line_60001_among(const char* field, size_t width, size_t stride, long n) {
+// The record test of tbl_drop_behind: true for the line "LINE 300001x"
+// (record 300002).
+bool line_300001_among(const char* field, size_t width, size_t stride, long n) {
     for (long i = 0; i < n; ++i, field += stride)
-        if (std::string_view(field, width).starts_with("LINE 60001x")) return true;
+        if (std::string_view(field, width).starts_with("LINE 300001x")) return true;
     return false;
 }
 bool nothing_read_again(const char*, size_t, size_t, long) { return false; }
 
 // The bytes of record r (from 1) of WORK.DBF as the file now holds them.
 std::string record_bytes(long r) {
-    std::string all = read_bytes("WORK.DBF");
-    return all.substr(size_t(66 + (r - 1) * 61), 61);  // one field: 66-byte header
+    std::ifstream in("WORK.DBF", std::ios::binary);
+    in.seekg(66 + (r - 1) * 61);  // one field: a 66-byte header
+    std::string bytes(61, '?');
+    in.read(bytes.data(), 61);
+    return bytes;
 }
 }  // namespace
 
@@ -179,31 +182,31 @@ std::string record_bytes(long r) {
 // back is refused.
 TEST_F(TableFeedTest, ReaderGivesBackTheRecordsItLeft) {
     const std::string zeros(61, '\0');
-    for (DropTest test : {nothing_read_again, line_60001_among}) {
+    for (DropTest test : {nothing_read_again, line_300001_among}) {
         headless_reset();
-        write_bytes("IN.TXT", source(150000));  // about 9 MB of records, five blocks
+        write_bytes("IN.TXT", source(700000));  // about 43 MB of records, eleven blocks
         LinesImportBehind* job = nullptr;
         TableFeed case_feed;
         Table* reading = start(job, -1, case_feed);
-        tbl_drop_behind(reading, test);
+        tbl_drop_behind(reading, test, 64 << 20);
         tbl_top(reading);
         TableReader r = tbl_reader(reading);
         for (long n = 0; !reader_eof(r); reader_skip(r, n % 5 + 1), n = reader_recno(r) - 1) {
             const std::string want = "LINE " + std::to_string(n) + std::string(size_t(n % 50), 'x');
             ASSERT_EQ(trimmed(reader_view(r)), want) << n;
         }
-        EXPECT_EQ(lines_import_finish(job, false), 150000);
+        EXPECT_EQ(lines_import_finish(job, false), 700000);
         std::vector<FieldDef> fields;
         ASSERT_EQ(tbl_read_fields("WORK.DBF", fields), 0);
         EXPECT_EQ(fields[0].name, "LINER");
-        // A block holds at most 34,379 records: 1,000 and 20,000 lie in
-        // blocks before the one of record 60,002.
+        // A block holds at most 68,759 records: 1,000 and 100,000 lie in
+        // blocks before the one of record 300,002.
         EXPECT_EQ(record_bytes(1000), zeros);
-        EXPECT_EQ(record_bytes(20000), zeros);
-        EXPECT_EQ(record_bytes(150000).substr(0, 17), " LINE 149999xxxxx");
-        if (test == line_60001_among) {
-            EXPECT_EQ(record_bytes(60002).substr(0, 12), " LINE 60001x");
-            EXPECT_EQ(record_bytes(100000).substr(0, 12), " LINE 99999x");
+        EXPECT_EQ(record_bytes(100000), zeros);
+        EXPECT_EQ(record_bytes(700000).substr(0, 17), " LINE 699999xxxxx");
+        if (test == line_300001_among) {
+            EXPECT_EQ(record_bytes(300002).substr(0, 13), " LINE 300001x");
+            EXPECT_EQ(record_bytes(500000).substr(0, 13), " LINE 499999x");
         }
         tbl_top(reading);
         EXPECT_THROW(tbl_view(reading, 0), ProgramEnded);
@@ -217,10 +220,10 @@ TEST_F(TableFeedTest, ReaderGivesBackTheRecordsItLeft) {
 // goes on for another reader that waits for records, and ends once the
 // reader reads on.
 TEST_F(TableFeedTest, ImportKeepsPaceWithTheReaderThatGivesBack) {
-    write_bytes("IN.TXT", source(800000));  // about 49 MB of records
+    write_bytes("IN.TXT", source(300000));  // about 18 MB of records
     LinesImportBehind* job = nullptr;
     Table* pacing = start(job, -1);
-    tbl_drop_behind(pacing, nothing_read_again);
+    tbl_drop_behind(pacing, nothing_read_again, 4 << 20);  // two blocks
     tbl_top(pacing);
     EXPECT_EQ(trimmed(tbl_view(pacing, 0)), "LINE 0");
     {
@@ -236,11 +239,11 @@ TEST_F(TableFeedTest, ImportKeepsPaceWithTheReaderThatGivesBack) {
     tbl_stream_reads(other);
     long n = 0;
     for (tbl_top(other); !tbl_eof(other); tbl_next(other)) ++n;
-    EXPECT_EQ(n, 800000);
+    EXPECT_EQ(n, 300000);
     TableReader r = tbl_reader(pacing);
     for (n = 0; !reader_eof(r); reader_skip(r)) ++n;
-    EXPECT_EQ(n, 800000);
-    EXPECT_EQ(lines_import_finish(job, false), 800000);
+    EXPECT_EQ(n, 300000);
+    EXPECT_EQ(lines_import_finish(job, false), 300000);
 }
 
 TEST_F(TableFeedTest, StoppedImportEndsWithoutReadingOn) {
