@@ -129,14 +129,24 @@ bool work_line_is_last(long r) {
     return tbl_has_record(G.WORKTABLE, r) && !tbl_has_record(G.WORKTABLE, r + 1);
 }
 
-Table* open_work_reader() {
+namespace {
+// MRT.DBF opened for reading, following a load still running.
+Table* open_work_following() {
     Table* work = tbl_open_read("MRT.DBF");
     if (g_load) tbl_follow(work, g_load_feed, G.TOTLINES);
     return work;
 }
+}  // namespace
+
+Table* open_work_reader() {
+    // A reader ahead of the record loop: the load no longer keeps pace with
+    // the record loop, or this reader would wait for it at every block.
+    if (g_load) tbl_feed_unpace(g_load_feed);
+    return open_work_following();
+}
 
 Table* open_work_table() {
-    Table* work = open_work_reader();
+    Table* work = open_work_following();
     tbl_stream_reads(work);
     tbl_top(work);
     return work;

@@ -74,7 +74,8 @@ void open_text_lines();
 const std::string& run_lines_path();
 
 // Opens MRT.DBF once more for reading, following the load while it runs:
-// for reads that go ahead of the record loop's cursor.
+// for reads that go ahead of the record loop's cursor. The load then no
+// longer waits for the record loop to keep near it.
 Table* open_work_reader();
 
 // Waits for a load still running (stopped early), ends the run's text lines,

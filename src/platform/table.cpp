@@ -163,7 +163,7 @@ void set_pace(TableFeed* feed, long lead, long left_to) {
     bool wake = false;
     {
         std::lock_guard<std::mutex> hold(feed->lock);
-        feed->lead = lead;
+        feed->lead = feed->unpaced ? 0 : lead;
         feed->left_to = left_to;
         wake = feed->filling_waits && pace_lets_go(feed, feed->waiting_last, true);
     }
@@ -753,6 +753,7 @@ void tbl_drop_behind(Table* t, DropTest read_again, size_t lead_bytes) {
 void tbl_feed_unpace(TableFeed* feed) {
     std::lock_guard<std::mutex> hold(feed->lock);
     feed->lead = 0;
+    feed->unpaced = true;
     feed->changed.notify_all();
 }
 

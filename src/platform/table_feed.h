@@ -27,6 +27,7 @@ struct TableFeed {
     long wanted = 0;             // the highest record a reader has waited for
     bool filling_waits = false;  // the filling waits for its pacing reader now,
     long waiting_last = 0;       // to hand on the block that ends at this record
+    bool unpaced = false;        // no pace any more (tbl_feed_unpace)
 };
 
 // From now on the writes of `filling` (appends that start at record 1) are
@@ -43,8 +44,9 @@ void tbl_feed_end(Table* filling, const std::string& failure);
 // `expected` below 0 stands for a number not known: the table then ends
 // where the filling ends.
 void tbl_follow(Table* reading, TableFeed* feed, long expected);
-// Lets the filling of `feed` go on without waiting for its readers (before
-// waiting for the filling to end).
+// Lets the filling of `feed` go on without waiting for its readers from now
+// on (before waiting for the filling to end, or when another reader reads
+// far ahead of the pacing one: the filling must then keep up with that one).
 void tbl_feed_unpace(TableFeed* feed);
 // Whether record r (from 1) is in the table. For a followed table this waits,
 // as a read does, until the filling has written record r or has ended; the

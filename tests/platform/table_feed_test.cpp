@@ -246,6 +246,29 @@ TEST_F(TableFeedTest, ImportKeepsPaceWithTheReaderThatGivesBack) {
     EXPECT_EQ(lines_import_finish(job, false), 300000);
 }
 
+// Once the feed is unpaced (a reader reads far ahead of the one that gives
+// back), the import no longer waits for the reader that gives back, also
+// when that reader loads its next blocks.
+TEST_F(TableFeedTest, UnpacedImportRunsToTheEnd) {
+    write_bytes("IN.TXT", source(300000));  // about 18 MB of records
+    LinesImportBehind* job = nullptr;
+    Table* pacing = start(job, -1);
+    tbl_drop_behind(pacing, nothing_read_again, 4 << 20);  // two blocks
+    tbl_feed_unpace(&feed);
+    tbl_top(pacing);
+    TableReader r = tbl_reader(pacing);
+    reader_skip(r, 40000);  // into a later block, which sets the pace again
+    EXPECT_EQ(trimmed(reader_view(r)), "LINE 40000");
+    {
+        std::unique_lock<std::mutex> hold(feed.lock);
+        feed.changed.wait(hold, [&] { return feed.filling_waits || feed.ended; });
+        EXPECT_TRUE(feed.ended);
+        EXPECT_EQ(feed.written, 300000);
+        EXPECT_EQ(feed.lead, 0);
+    }
+    EXPECT_EQ(lines_import_finish(job, false), 300000);
+}
+
 TEST_F(TableFeedTest, StoppedImportEndsWithoutReadingOn) {
     write_bytes("IN.TXT", source(200000));
     LinesImportBehind* job = nullptr;
