@@ -13,6 +13,7 @@
 #include "platform/pdfprint.h"
 #include "platform/printer_command.h"
 #include "platform/printer_path.h"
+#include "platform/table_io.h"
 #include "platform/worker.h"
 
 namespace {
@@ -176,6 +177,8 @@ void write_buffer(BehindWriter* w) {
     }
     w->written = done;
     w->failed = failed;
+    // A printout into a file is the user's file: to disk as it comes.
+    if (done > 0) tio_start_writeback(w->fd, 0, 0);
 }
 
 // Waits until the writer is idle.

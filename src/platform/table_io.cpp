@@ -153,6 +153,14 @@ void tio_reserve(int fd, int64_t off, int64_t n) {
 #endif
 }
 
+void tio_start_writeback(int fd, int64_t off, int64_t n) {
+#if defined(__linux__)
+    ::sync_file_range(fd, off, n, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd, (void)off, (void)n;
+#endif
+}
+
 int tio_try_punch(int fd, int64_t off, int64_t n) {
 #if defined(__linux__)
     while (::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off, n) != 0)

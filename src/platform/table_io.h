@@ -45,6 +45,12 @@ int tio_try_sync(int fd);
 // (best effort: where the file system cannot, nothing happens).
 void tio_reserve(int fd, int64_t off, int64_t n);
 void tio_sync(int fd, const std::string& path);
+// Starts writing the bytes [off, off + n) of the file to disk without
+// waiting for it (n 0: to the file's end); best effort, nothing reported.
+// For the user's large output files, written once from start to end: their
+// pages then do not pile up in memory until the system holds back every
+// writer, which at ten million persons cost a third of the run.
+void tio_start_writeback(int fd, int64_t off, int64_t n);
 // Gives the file system back the bytes [off, off + n): they read as zero
 // bytes from then on, and the file's size stays. 0, or the errno of the
 // failure (EOPNOTSUPP where the file system cannot).
