@@ -41,7 +41,24 @@ const std::vector<std::string> TWO_PERSONS = {
     "0 TRLR",
 };
 
-class ZipPass : public ZipDir {};
+class ZipPass : public ZipDir {
+protected:
+    // The pairs a pass over LINES learns into an empty zip table, which is
+    // removed again afterwards, so that another set of lines starts afresh.
+    std::vector<Pair> pairs_learned_afresh(const std::vector<std::string>& lines,
+                                           ZipCounts* counts = nullptr) {
+        make_zip_table({});
+        make_work_table(lines);
+        const ZipCounts c = zip_pass();
+        if (counts != nullptr) *counts = c;
+        std::vector<Pair> pairs = zip_records();
+        zipdb_close_all();
+        tbl_close_all();
+        std::filesystem::remove("MRTZIP.DBF");
+        std::filesystem::remove("MRTZIP.NTX");
+        return pairs;
+    }
+};
 
 // Columns from..to of a row laid out as (column, text) pieces over blanks.
 std::string laid_out(int from, int to, std::vector<std::pair<int, std::string>> pieces) {
@@ -213,16 +230,9 @@ TEST_F(ZipPass, StandardNotesGiveThePairsOfTheDeathIndexForm) {
     };
     std::vector<std::vector<Pair>> learned;
     for (const auto& lines : {standard, death_index}) {
-        make_zip_table({});
-        make_work_table(lines);
-        zip_pass();
-        std::vector<Pair> pairs = zip_records();
+        std::vector<Pair> pairs = pairs_learned_afresh(lines);
         std::sort(pairs.begin(), pairs.end());
         learned.push_back(pairs);
-        zipdb_close_all();
-        tbl_close_all();
-        std::filesystem::remove("MRTZIP.DBF");
-        std::filesystem::remove("MRTZIP.NTX");
     }
     EXPECT_EQ(learned[0], learned[1]);
     EXPECT_EQ(learned[1],
@@ -281,15 +291,9 @@ TEST_F(ZipPass, ZipMarkerSplitAcrossConcLinesGivesThePairsOfTheWholeLine) {
     };
     std::vector<std::vector<Pair>> learned;
     for (const auto& lines : {split, whole}) {
-        make_zip_table({});
-        make_work_table(lines);
-        const ZipCounts c = zip_pass();
+        ZipCounts c;
+        learned.push_back(pairs_learned_afresh(lines, &c));
         EXPECT_EQ(c.ENTRYPROC, long(lines.size()));
-        learned.push_back(zip_records());
-        zipdb_close_all();
-        tbl_close_all();
-        std::filesystem::remove("MRTZIP.DBF");
-        std::filesystem::remove("MRTZIP.NTX");
     }
     EXPECT_EQ(learned[0], learned[1]);
     EXPECT_EQ(learned[1],
