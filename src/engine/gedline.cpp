@@ -1,11 +1,5 @@
 #include "engine/gedline.h"
 
-#include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -14,34 +8,6 @@ std::string_view skip_blanks(std::string_view s) {
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     return s.substr(i);
-}
-
-std::string_view trim_right(std::string_view s) {
-    // The work table's lines are padded with blanks: the last byte that is
-    // not a blank is looked for 16 (else 8) bytes at a time from the end.
-    size_t n = s.size();
-#if defined(__SSE2__)
-    const __m128i blanks = _mm_set1_epi8(' ');
-    for (; n >= 16; n -= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
-        const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) & 0xFFFFu;
-        if (others != 0) {
-            n -= size_t(__builtin_clz(others)) - 16;  // the blanks after the highest other byte
-            break;
-        }
-    }
-#else
-    constexpr uint64_t BLANKS8 = 0x2020202020202020ULL;
-    for (uint64_t w; n >= 8; n -= 8) {
-        std::memcpy(&w, s.data() + n - 8, 8);
-        if (w != BLANKS8) {
-            n -= size_t(__builtin_clzll(w ^ BLANKS8)) / 8;  // little-endian: the last byte is high
-            break;
-        }
-    }
-#endif
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
-    return s.substr(0, n);
 }
 
 // The word at the start of s (up to a blank) and what follows it.
@@ -57,23 +23,14 @@ std::string_view first_word(std::string_view s, std::string_view& rest) {
 
 }  // namespace
 
-GedLine parse_ged_line(std::string_view line) {
+GedLine parse_other_ged_line(std::string_view line) {
     GedLine g;
-    // The usual line, "1 NAME value": one digit, no cross-reference, a tag
-    // of four letters, taken at its places.
-    if (line.size() > 6 && is_digit(line[0]) && line[1] == ' ' && line[6] == ' ' &&
-        line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ' && line[5] != ' ') {
-        g.level = line[0] - '0';
-        g.tag = line.substr(2, 4);
-        g.value = trim_right(line.substr(7));
-        return g;
-    }
     // The same with a tag of three letters ("1 SEX M", "1 SSN ...").
     if (line.size() > 5 && is_digit(line[0]) && line[1] == ' ' && line[5] == ' ' &&
         line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ') {
         g.level = line[0] - '0';
         g.tag = line.substr(2, 3);
-        g.value = trim_right(line.substr(6));
+        g.value = trim_fill_right(line.substr(6));
         return g;
     }
     // A record line "0 @N1@ NOTE value": the cross-reference up to its
@@ -86,7 +43,7 @@ GedLine parse_ged_line(std::string_view line) {
                 g.level = line[0] - '0';
                 g.xref = line.substr(2, tag - 3);
                 g.tag = line.substr(tag, 4);
-                g.value = trim_right(line.substr(tag + 5));
+                g.value = trim_fill_right(line.substr(tag + 5));
                 return g;
             }
         }
@@ -104,7 +61,7 @@ GedLine parse_ged_line(std::string_view line) {
     }
     g.tag = first_word(rest, rest);
     if (!rest.empty()) rest.remove_prefix(1);  // the one blank after the tag
-    g.value = trim_right(rest);
+    g.value = trim_fill_right(rest);
     return g;
 }
 

@@ -16,7 +16,43 @@ struct GedLine {
     std::string_view value;  // after the tag and one blank, trailing blanks removed
 };
 
-GedLine parse_ged_line(std::string_view line);
+// The text without its trailing blanks and tabs. The work table fills its
+// lines with blanks: they are stepped over 16 at a time from the end.
+// Inline, as it runs on every line taken apart.
+inline std::string_view trim_fill_right(std::string_view s) {
+    size_t n = s.size();
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    for (; n >= 16; n -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + n - 16));
+        const unsigned others = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) & 0xFFFFu;
+        if (others != 0) {
+            n -= size_t(__builtin_clz(others)) - 16;  // the blanks after the highest other byte
+            if (s[n - 1] != '\t') return s.substr(0, n);
+            break;  // a tab there: it and the fill before it go byte by byte
+        }
+    }
+#endif
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+    return s.substr(0, n);
+}
+
+// Any line the usual form below does not fit.
+GedLine parse_other_ged_line(std::string_view line);
+
+inline GedLine parse_ged_line(std::string_view line) {
+    // The usual line, "1 NAME value": one digit, no cross-reference, a tag
+    // of four letters, taken at its places.
+    if (line.size() > 6 && line[0] >= '0' && line[0] <= '9' && line[1] == ' ' && line[6] == ' ' &&
+        line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ' && line[5] != ' ') {
+        GedLine g;
+        g.level = line[0] - '0';
+        g.tag = line.substr(2, 4);
+        g.value = trim_fill_right(line.substr(7));
+        return g;
+    }
+    return parse_other_ged_line(line);
+}
 
 // Where the byte `c` first stands in `s` from `from` on (npos when nowhere),
 // 16 bytes at a time: inline, as the texts are short and the library's

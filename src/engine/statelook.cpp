@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/gedline.h"
+
 namespace {
 
 struct StateEntry {
@@ -106,27 +108,6 @@ const NeedleTable& needle_table() {
         return t;
     }();
     return table;
-}
-
-// No text ends in a blank: the line's trailing blanks hold no match. The
-// blank padding of a work line is stepped over 16 bytes at a time.
-std::string_view trim_right(std::string_view line) {
-    size_t n = line.size();
-#if defined(__SSE2__)
-    const __m128i blanks = _mm_set1_epi8(' ');
-    while (n >= 16) {
-        const unsigned others =
-            ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + n - 16)), blanks))) &
-            0xFFFFu;
-        // The last character that is not a blank, when these 16 hold one.
-        if (others != 0) return line.substr(0, n - 16 + size_t(32 - __builtin_clz(others)));
-        n -= 16;
-    }
-#endif
-    while (n >= 8 && std::memcmp(line.data() + n - 8, "        ", 8) == 0) n -= 8;
-    while (n > 0 && line[n - 1] == ' ') --n;
-    return line.substr(0, n);
 }
 
 // True when the n bytes at a and b are the same (a short text, compared by
@@ -237,7 +218,8 @@ PlaceMemo& place_memo() {
 }  // namespace
 
 std::string_view state_code(std::string_view line) {
-    line = trim_right(line);
+    // No text ends in a blank or a tab: the line's trailing fill holds no match.
+    line = trim_fill_right(line);
     if (line.size() >= PlaceMemo::TEXT) return code_of(line);
     PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
     if (slot.n == line.size() && same_text(slot.text, line.data(), line.size())) return slot.code;

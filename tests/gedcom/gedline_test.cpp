@@ -1,6 +1,11 @@
 // The pieces of the reading by tags: GEDCOM lines, dates, note line forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/gedate.h"
 #include "engine/gedline.h"
 #include "engine/tagread.h"
@@ -78,6 +83,52 @@ TEST(GedLine, FindCharAgreesWithTheLibrary) {
     }
 }
 
+// The trim of the work table's fill against a plain byte loop: every
+// length up to past 64, the last other byte (a letter, a tab, a byte from
+// 0x80 on) at every place, and tabs among the fill.
+TEST(GedLine, TrimFillAgreesWithAPlainLoop) {
+    auto plain = [](std::string_view s) {
+        size_t n = s.size();
+        while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t')) --n;
+        return s.substr(0, n);
+    };
+    for (size_t n = 0; n <= 70; ++n) {
+        for (size_t at = 0; at <= n; ++at) {
+            for (const char other : {'x', '\t', char(0xC4)}) {
+                std::string text(n, ' ');
+                if (at < n) text[at] = other;
+                if (at + 3 < n) text[at + 3] = '\t';  // a tab in the fill after it
+                if (at > 20) text[at - 20] = 'y';     // text well before it
+                ASSERT_EQ(trim_fill_right(text), plain(text))
+                    << n << " " << at << " " << int(other);
+            }
+        }
+    }
+}
+
+// The inline reading of the usual line against the general one, on work
+// table lines (60 characters) and short lines of every kind.
+TEST(GedLine, UsualLinesReadAsTheGeneralReadingReadsThem) {
+    std::vector<std::string> lines;
+    for (const char* head : {"1 NAME", "2 CONT", "1 NOTE", "0 TRLR", "3 CONC", "1 _UID"}) {
+        for (const char* value : {"", " ", "x", " lead", "Death Residence Localities", "A\tB", "\t",
+                                  "ends in a tab\t", "\xC4\xD6 \xDC"}) {
+            std::string line = std::string(head) + " " + value;
+            lines.push_back(line);
+            line.resize(60, ' ');
+            lines.push_back(line);
+        }
+        lines.push_back(head);
+    }
+    for (const std::string& line : lines) {
+        const GedLine fast = parse_ged_line(line), general = parse_other_ged_line(line);
+        EXPECT_EQ(fast.level, general.level) << line;
+        EXPECT_EQ(fast.xref, general.xref) << line;
+        EXPECT_EQ(fast.tag, general.tag) << line;
+        EXPECT_EQ(fast.value, general.value) << line;
+    }
+}
+
 TEST(GedDate, OneDateInCapitals) {
     const struct {
         const char* value;
@@ -136,4 +187,86 @@ TEST(NoteLineForm, PositionsCountInTheText) {
     // A long text (CONC joined) is kept whole.
     const std::string longer(70, 'X');
     EXPECT_EQ(form(longer.c_str()), "1 NOTE " + longer);
+}
+
+namespace {
+
+std::string upper_ascii(std::string_view w) {
+    std::string u(w);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return u;
+}
+
+// The date rules word by word, as plainly as they read: qualifiers,
+// calendar words and calendar escapes in front are stepped over, the
+// words up to TO, AND or "(" are the date in capitals, and a value with
+// no date beside those words stays as it stands (trimmed).
+std::string reference_date(std::string_view value) {
+    std::vector<std::string_view> words;
+    for (size_t at = 0; at < value.size();) {
+        if (value[at] == ' ') {
+            ++at;
+            continue;
+        }
+        size_t end = value.find(' ', at);
+        if (end == std::string_view::npos) end = value.size();
+        words.push_back(value.substr(at, end - at));
+        at = end;
+    }
+    const std::vector<std::string> leading = {"ABT",       "CAL",      "EST",   "BEF", "AFT",
+                                              "INT",       "FROM",     "TO",    "BET", "JULIAN",
+                                              "GREGORIAN", "FRENCH_R", "HEBREW"};
+    size_t i = 0;
+    bool open_escape = false;
+    while (i < words.size()) {
+        if (words[i].starts_with("@#")) {
+            while (i < words.size() && !words[i].ends_with("@")) ++i;
+            if (i == words.size()) open_escape = true;
+            else ++i;
+            continue;
+        }
+        const std::string u = upper_ascii(words[i]);
+        if (std::find(leading.begin(), leading.end(), u) == leading.end()) break;
+        ++i;
+    }
+    std::string date;
+    for (; !open_escape && i < words.size(); ++i) {
+        const std::string u = upper_ascii(words[i]);
+        if (u == "TO" || u == "AND" || u[0] == '(') break;
+        if (!date.empty()) date += ' ';
+        date += u;
+    }
+    if (!date.empty()) return date;
+    const size_t b = value.find_first_not_of(' ');
+    if (b == std::string_view::npos) return "";
+    return std::string(value.substr(b, value.find_last_not_of(' ') - b + 1));
+}
+
+}  // namespace
+
+// Values put together from the words dates are made of, in any case, with
+// one or more blanks between them and around them, against the rules read
+// plainly; long values (past the usual room) among them.
+TEST(GedDate, MadeUpValuesFollowTheRules) {
+    const std::vector<std::string> pieces = {
+        "20",      "1906", "jul",        "JUL",       "Jul",  "abt",    "ABT",       "Bet",
+        "and",     "AND",  "to",         "TO",        "TOT",  "AN",     "from",      "INT",
+        "(about)", "(x",   "@#DJULIAN@", "@#DFRENCH", "R@",   "julian", "Gregorian", "GREGORIAX",
+        "HEBREW",  "B.C.", "\xC4\xD6",   "\t",        "a\tb", "5",      "X"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string value(next(3) == 0 ? next(3) : 0, ' ');
+        const uint32_t words = 1 + next(round % 50 == 0 ? 30 : 5);
+        for (uint32_t w = 0; w < words; ++w) {
+            if (w > 0) value.append(1 + (next(5) == 0 ? next(3) : 0), ' ');
+            value += pieces[next(uint32_t(pieces.size()))];
+        }
+        if (next(4) == 0) value.append(next(3), ' ');
+        ASSERT_EQ(date_of_value(value), reference_date(value)) << "[" << value << "]";
+    }
 }
