@@ -2,7 +2,8 @@
 // vector it is not cleared when it grows: its bytes are always written
 // before they are read, and clearing megabytes for every table opened made
 // the kernel map in pages that a small run never uses. Buffers given up are
-// kept for the next one asked for, so their pages stay mapped.
+// kept for the next one asked for, so their pages stay mapped. Large ones
+// are backed by huge pages where the system allows it (blockbuf.cpp).
 #pragma once
 #include <cstddef>
 
