@@ -90,6 +90,20 @@ MonthYear month_year(std::string_view date) {
         }
     };
     if (date.size() < 3) return {};
+    if (date.size() == 11 && date[2] == ' ' && date[6] == ' ') {
+        // The date text of a person, "20 JUL 1906", "   JUL 1906" or
+        // "       1906", when it ends in four digits: a name can begin only at
+        // the fourth character (the three characters from any other place
+        // hold a blank or a digit), and the year is the four digits.
+        const char* p = date.data();
+        auto digit = [](char c) { return unsigned(c - '0') <= 9; };
+        if (digit(p[7]) && digit(p[8]) && digit(p[9]) && digit(p[10])) {
+            const int m = month_at(date, 3);
+            if (m == 0) return {};
+            return {m,
+                    (p[7] - '0') * 1000 + (p[8] - '0') * 100 + (p[9] - '0') * 10 + (p[10] - '0')};
+        }
+    }
     const size_t places = date.size() - 2;  // where a name can begin
 #if defined(__SSE2__)
     if (date.size() >= 8 && date.size() <= 16) {

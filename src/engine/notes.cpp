@@ -314,13 +314,14 @@ NoteKind note_kind(std::string_view line) {
     };
     size_t i = 0;
 #if defined(__SSE2__)
-    // Only places followed by a marker's second character ('e', 'i', 'h')
-    // are tried: these lower-case letters are rare in the upper-case lines.
-    auto seconds16 = [p](size_t at) {
+    // Only places that hold a marker's first character ('D', 'Z', 'T') are
+    // tried: in the lines with small letters (the only ones that can hold
+    // a marker) these capitals are rare.
+    auto firsts16 = [p](size_t at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('e')),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('i'))),
-                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('h')));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('D')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('Z'))),
+                                         _mm_cmpeq_epi8(v, _mm_set1_epi8('T')));
         return uint64_t(unsigned(_mm_movemask_epi8(hit)));
     };
     if (n >= 16 && n <= 64) {
@@ -334,13 +335,13 @@ NoteKind note_kind(std::string_view line) {
         __m128i any = lower16(n - 16);
         for (size_t at = 0; at + 16 < n; at += 16) any = _mm_or_si128(any, lower16(at));
         if (_mm_movemask_epi8(any) == 0) return NoteKind::Locality;
-        // A work line: the second characters of the whole line in one 64-bit
+        // A work line: the first characters of the whole line in one 64-bit
         // mask, from 16-byte pieces of which the last ends at the line's end;
-        // the places before them are tried from the left.
+        // their places are tried from the left.
         const size_t last = n - 16;
-        uint64_t mask = seconds16(last) << last;
-        for (size_t at = 0; at < last; at += 16) mask |= seconds16(at) << at;
-        for (mask >>= 1; mask != 0; mask &= mask - 1)
+        uint64_t mask = firsts16(last) << last;
+        for (size_t at = 0; at < last; at += 16) mask |= firsts16(at) << at;
+        for (; mask != 0; mask &= mask - 1)
             if (try_at(size_t(__builtin_ctzll(mask)))) return NoteKind::Residence;
         i = n;
     }

@@ -1,7 +1,10 @@
 // Ages at death and state codes of place lines.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,6 +53,66 @@ TEST(GetAge, TheLaterMonthOfTheYearWinsWhenTwoNamesOccur) {
     EXPECT_EQ(age_years("MAR 1900 JAN", "15 FEB 1950"), 49);
     // The same name twice: the year after its first place counts.
     EXPECT_EQ(age_years("MAR 1900 MAR 1920", "15 FEB 1950"), 49);
+}
+
+// The month and year of a date text read plainly: the latest month of the
+// year whose name occurs, the number in the four characters after its first
+// place and one blank.
+int plain_months_apart(std::string_view birth, std::string_view death) {
+    static const char* const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    auto month_year = [](std::string_view date, int& year) {
+        int month = 0;
+        for (int m = 12; m >= 1 && month == 0; --m) {
+            const size_t at = date.find(months[m - 1]);
+            if (at == std::string_view::npos) continue;
+            month = m;
+            year = 0;
+            if (at + 4 < date.size()) year = std::atoi(std::string(date.substr(at + 4, 4)).c_str());
+        }
+        return month;
+    };
+    int by = 0, dy = 0;
+    const int bm = month_year(birth, by), dm = month_year(death, dy);
+    if (bm == 0 || dm == 0) return 0;
+    return bm > dm ? dy - 1 - by : dy - by;
+}
+
+// Texts of 11 characters made of the bytes dates hold (digits, blanks,
+// capitals of the month names, a small letter, a sign) in every mix, and
+// the usual forms with every month, against the plain reading.
+TEST(GetAge, MadeUpTextsFollowTheRules) {
+    const std::string bytes = " 0123456789JANFEBMRPYULGSOCTVDa-+";
+    uint32_t seed = 99;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    const char* const usual[] = {"20 JUL 1906", " 1 DEC 1950", "   MAR 1900", "       1906",
+                                 "15 JAN 2001", "           ", "   NOV 0000", "31 AUG 9999"};
+    std::vector<std::string> texts;
+    for (const char* u : usual) {
+        // Each usual text, and with each byte in turn at each place.
+        texts.push_back(u);
+        for (size_t at = 0; at < 11; ++at) {
+            for (char c : bytes) {
+                std::string t = u;
+                t[at] = c;
+                texts.push_back(t);
+            }
+        }
+    }
+    for (int i = 0; i < 5000; ++i) {
+        std::string t(11, ' ');
+        for (char& c : t) c = bytes[next(uint32_t(bytes.size()))];
+        if (next(2) == 0) t[2] = ' ', t[6] = ' ';  // the usual blanks, other bytes made up
+        texts.push_back(t);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string& b = texts[i];
+        const std::string& d = texts[(i * 7 + 3) % texts.size()];
+        ASSERT_EQ(age_years(b, d), plain_months_apart(b, d)) << '"' << b << "\" / \"" << d << '"';
+    }
 }
 
 TEST(NumText, RightAlignedOrAsterisks) {

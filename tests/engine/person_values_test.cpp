@@ -1,6 +1,10 @@
 // Person values from the lines of a block, and the surname filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "engine/notes.h"
 #include "engine/person.h"
 
@@ -118,6 +122,58 @@ TEST(NoteLines, MarkersAtEveryPlace) {
     EXPECT_EQ(note_kind("Death Death Benefit"), NoteKind::Benefit);
     EXPECT_EQ(note_kind("DeathResidence Death  Benefit"), NoteKind::Locality);
     EXPECT_EQ(note_kind(""), NoteKind::Locality);
+}
+
+// Lines put together from markers, their near misses and other words
+// (capitals D, Z and T among them, small letters, bytes from 0x80 on), at
+// every length up to past 64, against the rules read plainly.
+TEST(NoteLines, MadeUpLinesFollowTheRules) {
+    auto plain = [](std::string_view line) {
+        if (line.find("Death Residence") != std::string_view::npos) return NoteKind::Residence;
+        if (line.find("Death Benefit") != std::string_view::npos) return NoteKind::Benefit;
+        if (line.find("Zip Code:") != std::string_view::npos) return NoteKind::Zip;
+        if (line.find("The state listed") != std::string_view::npos) return NoteKind::Skip;
+        return NoteKind::Locality;
+    };
+    const char* const pieces[] = {"Death Residence",
+                                  "Death Benefit",
+                                  "Zip Code:",
+                                  "The state listed",
+                                  "Death Resid",
+                                  "Death Benefi",
+                                  "Zip Code",
+                                  "The state",
+                                  "DDeath ",
+                                  "ZZip Code:",
+                                  "TThe state listed",
+                                  "DEATH BENEFIT",
+                                  "Dead",
+                                  "Zoo",
+                                  "TOTAL",
+                                  "Deeds",
+                                  "x",
+                                  "SPRINGFIELD",
+                                  "Springfield",
+                                  "\xC4\xD6",
+                                  "\t",
+                                  "1 NOTE ",
+                                  "2 CONT "};
+    uint32_t seed = 4711;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const uint32_t count = 1 + next(6);
+        for (uint32_t i = 0; i < count; ++i) {
+            line.append(next(3), ' ');
+            line += pieces[next(sizeof pieces / sizeof pieces[0])];
+        }
+        if (next(2) == 0) line.resize(std::min<size_t>(line.size(), next(70)));
+        if (next(2) == 0) line.resize(60, ' ');
+        ASSERT_EQ(note_kind(line), plain(line)) << '"' << line << '"';
+    }
 }
 
 }  // namespace
