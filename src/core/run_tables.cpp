@@ -138,6 +138,8 @@ Table* open_work_following() {
 }
 }  // namespace
 
+Table* open_work_follower() { return open_work_following(); }
+
 Table* open_work_reader() {
     // A reader ahead of the record loop: the load no longer keeps pace with
     // the record loop, or this reader would wait for it at every block.

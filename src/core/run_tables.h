@@ -73,6 +73,12 @@ void open_text_lines();
 // Where the run's fixed-width lines are written; empty when there are none.
 const std::string& run_lines_path();
 
+// Opens MRT.DBF once more for reading, following the load while it runs,
+// for a reader that keeps near the record loop's cursor, a little ahead of
+// it: the load goes on keeping pace with the record loop (a record this
+// reader waits for is written all the same, see TableFeed::lead).
+Table* open_work_follower();
+
 // Opens MRT.DBF once more for reading, following the load while it runs:
 // for reads that go ahead of the record loop's cursor. The load then no
 // longer waits for the record loop to keep near it.

@@ -6,6 +6,7 @@
 
 #include "core/run_tables.h"
 #include "engine/gedline.h"
+#include "engine/workcursor.h"
 #include "platform/table.h"
 #include "platform/table_reader.h"
 
@@ -66,7 +67,7 @@ bool plain_note_record(std::string_view line) {
 // at the reader's cursor; the cursor ends on the next record line.
 void take_note(TableReader& t, const GedLine& first, TextLines& out) {
     out.add().assign(first.value);
-    for (reader_skip(t); !reader_eof(t); reader_skip(t)) {
+    for (reader_step_prefetch(t); !reader_eof(t); reader_step_prefetch(t)) {
         std::string_view line = reader_view(t);
         if (is_record_line(line)) break;
         GedLine g = parse_ged_line(line);
@@ -95,7 +96,7 @@ bool find_ahead(std::string_view xref, TextLines& out) {
             }
             if (!plain_note_record(line)) g_store.other_at = reader_recno(t);
         }
-        reader_skip(t);
+        reader_step_prefetch(t);
     }
     return false;
 }
@@ -135,15 +136,21 @@ bool find_in_index(std::string_view xref, TextLines& out) {
 
 }  // namespace
 
-void note_record_lines(std::string_view xref, TextLines& out) {
+bool note_record_lines(std::string_view xref, TextLines& out, bool may_open) {
     if (!g_store.ahead_done) {
-        if (find_ahead(xref, out)) return;
+        if (!g_store.ahead && !may_open) return false;
+        if (find_ahead(xref, out)) return true;
         g_store.ahead_done = true;
+    }
+    if (!g_store.looked_up) {
+        if (!may_open) return false;
+        // The reader ahead has read to the end: every note record is indexed.
         tbl_close(g_store.ahead);
         g_store.ahead = nullptr;
         make_index();
     }
     find_in_index(xref, out);
+    return true;
 }
 
 long note_records_seen_to(long recno) {

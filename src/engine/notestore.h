@@ -17,8 +17,15 @@
 
 // Appends the text lines of the note record `xref` ("@N1@") to `out`: its
 // first line and each CONT line, a CONC line joined to the line before.
-// Nothing when the file holds no such record.
-void note_record_lines(std::string_view xref, TextLines& out);
+// Nothing when the file holds no such record. True when done; false, with
+// nothing appended and nothing read, when the note store would have to open
+// a table for it (its first note, or its index) and `may_open` is false:
+// tables are opened on the program's thread only (the table module's list
+// of open tables is that thread's).
+//
+// The note store belongs to one thread at a time: the record loop's, or
+// while it runs a batch, the helper that reads blocks ahead (tagahead.h).
+bool note_record_lines(std::string_view xref, TextLines& out, bool may_open = true);
 
 // Where the lines from record `recno` on stop being known as lines of note
 // records: the record number of the first line after `recno` that the notes

@@ -133,17 +133,12 @@ void set_names(std::string_view lname, std::string_view fname, size_t name_width
 
 namespace {
 
-// The beginnings lines 1-6 must have (6 characters each); line 4, the birth
-// place, may begin as it likes.
-constexpr const char* LAYOUT[BlockHead::MAX_LINES] = {"1 NAME", "1 BIRT", "2 DATE",
-                                                      nullptr,  "1 DEAT", "2 DATE"};
-
 // Line i of the block, held in `head`; false when the block has ended before
 // it (a record line) or it does not begin as the layout wants.
 inline bool hold(BlockHead& head, size_t i, std::string_view line) {
     if (is_record_line(line)) return false;
     head.lines[head.n++] = line;
-    return !LAYOUT[i] || std::memcmp(line.data(), LAYOUT[i], 6) == 0;
+    return fits_layout(i, line);
 }
 
 }  // namespace

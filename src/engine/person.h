@@ -5,6 +5,7 @@
 //   8 the Social Security number after a colon, 9 on: note lines.
 // Lines are taken by position; their tags are never tested.
 #pragma once
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,16 @@ struct BlockHead {
     char copies[MAX_LINES][LINE_WIDTH];  // where lines read one by one are kept
     std::string_view line(size_t i) const { return lines[i]; }
 };
+
+// Whether line i (from 0) of a block, a work table line, begins as the
+// death-index layout wants: lines 1, 2, 3, 5 and 6 begin "1 NAME",
+// "1 BIRT", "2 DATE", "1 DEAT" and "2 DATE"; line 4, the birth place, may
+// begin as it likes.
+inline bool fits_layout(size_t i, std::string_view line) {
+    constexpr const char* LAYOUT[BlockHead::MAX_LINES] = {"1 NAME", "1 BIRT", "2 DATE",
+                                                          nullptr,  "1 DEAT", "2 DATE"};
+    return !LAYOUT[i] || std::memcmp(line.data(), LAYOUT[i], 6) == 0;
+}
 
 // The layout test: reads lines 1-6 of the block at the cursor into `head`
 // and is true when lines 1, 2, 3, 5 and 6 begin "1 NAME", "1 BIRT",

@@ -7,6 +7,7 @@
 #include "engine/outrec.h"
 #include "engine/person.h"
 #include "engine/run_steps.h"
+#include "engine/tagahead.h"
 #include "engine/tagread.h"
 #include "engine/textcopy.h"
 #include "engine/workcursor.h"
@@ -40,7 +41,8 @@ void add_output_records(NoteStyle style) {
 }
 
 long g_tag_persons = 0;
-TextLines g_note_lines;  // the note lines of a person read by its tags
+TagValues g_tag_values;  // a person read by its tags
+TextLines g_note_lines;  // its note lines
 
 }  // namespace
 
@@ -49,14 +51,24 @@ void forget_tag_read_persons() { g_tag_persons = 0; }
 
 void read_person(size_t name_width, NoteStyle style, NoteCount count, bool wide_blanks) {
     BlockHead head;
+    const long first = work_recno();
     if (read_block_head(head)) {
         read_fixed(head, name_width);
         scan_notes(style, count, wide_blanks);
         return;
     }
-    read_by_tags(head, name_width, g_note_lines);
-    scan_note_lines(g_note_lines, style, count, wide_blanks);
     ++g_tag_persons;
+    long end = 0;
+    if (tag_ahead_take(first, end, g_tag_values)) {
+        work_skip(end - work_recno());
+        tag_values_into_g(g_tag_values, name_width);
+    } else {
+        tag_ahead_pause();
+        read_by_tags(head, name_width, g_tag_values);
+        tag_ahead_resume(work_recno());
+    }
+    note_line_forms(g_tag_values.note_texts, g_note_lines);
+    scan_note_lines(g_note_lines, style, count, wide_blanks);
 }
 
 bool find_indi() {
@@ -81,6 +93,12 @@ bool loop_goes_on() { return !work_eof() && last_key() != ESC; }
 namespace {
 void loop_over_records(const PersonLayout& layout, bool at_person) {
     note_records_forget();  // tables of a run that ended early are closed already
+    // The blocks read by their tags are read ahead on a helper from the
+    // first one on; a loop left by the program's end stops it.
+    tag_ahead_begin();
+    struct Ending {
+        ~Ending() { tag_ahead_abandon(); }
+    } ending;
     progress_begins();
     bool in_person = at_person;  // the lines at the cursor belong to an INDI record
     while (loop_goes_on()) {
@@ -93,9 +111,9 @@ void loop_over_records(const PersonLayout& layout, bool at_person) {
                 work_skip(1);
             }
             if (!in_person) {  // HEAD, FAM, NOTE, SOUR, ...: stepped over whole
-                // Note records already read ahead for the persons' notes
-                // are passed at once.
-                work_skip(note_records_seen_to(work_recno()) - work_recno());
+                // Records already read ahead (by the helper, or for the
+                // persons' notes) are passed at once.
+                work_skip(tag_ahead_skip_to(work_recno()) - work_recno());
                 skip_record();
             }
             key_test();
@@ -113,6 +131,7 @@ void loop_over_records(const PersonLayout& layout, bool at_person) {
         CALCDONE();
         key_test();
     }
+    tag_ahead_end();
     note_records_end();
 }
 }  // namespace

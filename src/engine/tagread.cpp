@@ -9,40 +9,15 @@
 #include "engine/gedline.h"
 #include "engine/notestore.h"
 #include "engine/statelook.h"
+#include "engine/textcopy.h"
 #include "engine/workcursor.h"
 
 namespace {
 
-// The level-1 structure that the lines of level 2 belong to.
-enum class Within { Nothing, Name, Birth, Death, Idno, Note };
+using Within = TagReading::Within;
+using Event = TagReading::Event;
+using Tags = TagReading;
 
-// One event: its first date and the whole line of its first place.
-struct Event {
-    bool seen = false;
-    bool dated = false;
-    bool placed = false;
-    std::string date;
-    std::string place_line;
-};
-
-// What the tags of one block give; the strings keep their room from one
-// person to the next.
-struct Tags {
-    Within within = Within::Nothing;
-    bool named = false;
-    std::string name;
-    bool givn_seen = false, surn_seen = false;
-    std::string givn, surn;
-    Event birth, death;
-    bool ssn_seen = false;  // from SSN
-    std::string ssn;
-    bool idno_ssn_seen = false;  // from IDNO with its TYPE
-    std::string idno, idno_ssn;
-    TextLines text;  // the note lines, as the notes give them
-};
-
-Tags g_tags;
-std::string g_form;  // scratch
 // An empty text that points somewhere (the copies of an empty text hand its
 // pointer to memcpy).
 constexpr std::string_view NO_TEXT = "";
@@ -116,7 +91,7 @@ void open_event(Event& e, Within kind, Tags& t) {
     t.within = kind;
 }
 
-void take_level1(Tags& t, const GedLine& g) {
+void take_level1(Tags& t, const GedLine& g, bool may_open) {
     t.within = Within::Nothing;
     if (g.tag == "NAME") {
         if (t.named) return;
@@ -136,7 +111,7 @@ void take_level1(Tags& t, const GedLine& g) {
         t.within = Within::Idno;
     } else if (g.tag == "NOTE" || g.tag == "SNOTE") {
         if (is_pointer(g.value)) {
-            note_record_lines(g.value, t.text);
+            if (!note_record_lines(g.value, t.text, may_open)) t.tables_wanted = true;
         } else {
             t.text.add().assign(g.value);
             t.within = Within::Note;
@@ -181,7 +156,7 @@ void take_level2(Tags& t, const GedLine& g, std::string_view line) {
     }
 }
 
-void take_line(Tags& t, std::string_view line) {
+void take_line(Tags& t, std::string_view line, bool may_open) {
     // Lines that nothing is taken from are passed over before they are
     // taken apart: deeper levels, and level 2 under a structure not read.
     if (line.size() >= 2 && line[1] == ' ') {
@@ -213,7 +188,7 @@ void take_line(Tags& t, std::string_view line) {
         return;
     }
     GedLine g = parse_ged_line(line);
-    if (g.level == 1) take_level1(t, g);
+    if (g.level == 1) take_level1(t, g, may_open);
     else if (g.level == 2) take_level2(t, g, line);
     // Deeper levels and lines without a level number are passed over.
 }
@@ -224,32 +199,32 @@ void start(Tags& t) {
     t.birth.seen = t.birth.dated = t.birth.placed = false;
     t.death.seen = t.death.dated = t.death.placed = false;
     t.text.clear();
+    t.tables_wanted = false;
 }
 
-void set_name_values(const Tags& t, size_t name_width) {
+void name_values(Tags& t, TagValues& v) {
     if (t.name.find('/') != std::string::npos) {
-        g_form.assign("1 NAME ").append(t.name);
-        NameParts parts = name_parts(g_form);
-        set_names(trim(parts.lname), trim(parts.fname), name_width);
-    } else if (t.givn_seen || t.surn_seen) {
-        set_names(t.surn_seen ? trim(t.surn) : NO_TEXT, t.givn_seen ? trim(t.givn) : NO_TEXT,
-                  name_width);
+        t.form.assign("1 NAME ").append(t.name);
+        NameParts parts = name_parts(t.form);
+        v.lname.assign(trim(parts.lname));
+        v.fname.assign(trim(parts.fname));
     } else {
-        set_names(NO_TEXT, NO_TEXT, name_width);
+        v.lname.assign(t.surn_seen ? trim(t.surn) : NO_TEXT);
+        v.fname.assign(t.givn_seen ? trim(t.givn) : NO_TEXT);
     }
 }
 
-void set_event_values(const Event& e, std::string& date, std::string& state) {
-    g_form.assign("2 DATE ");
-    if (e.dated) g_form.append(e.date);
-    date = date_text(g_form);
+void event_values(Tags& t, const Event& e, std::string& date, std::string& state) {
+    t.form.assign("2 DATE ");
+    if (e.dated) t.form.append(e.date);
+    date = date_text(t.form);
     state.assign(state_code(e.placed ? std::string_view(e.place_line) : NO_TEXT));
 }
 
 // The number of the text: 11 characters from `first`, blank-filled.
-void set_ss(std::string_view text, size_t first) {
-    G.SS.assign(first < text.size() ? text.substr(first, 11) : NO_TEXT);
-    G.SS.resize(11, ' ');
+void ss_value(std::string& ss, std::string_view text, size_t first) {
+    ss.assign(first < text.size() ? text.substr(first, 11) : NO_TEXT);
+    ss.resize(11, ' ');
 }
 
 }  // namespace
@@ -265,27 +240,55 @@ void note_line_form(std::string_view text, std::string& line) {
     }
 }
 
-void read_by_tags(const BlockHead& head, size_t name_width, TextLines& notes) {
-    Tags& t = g_tags;
-    start(t);
-    for (size_t i = 0; i < head.n; ++i) take_line(t, head.line(i));
-    for (; !work_eof() && !is_record_line(work_line()); work_skip(1)) take_line(t, work_line());
+void tags_begin(TagReading& r) { start(r); }
 
-    set_name_values(t, name_width);
-    set_event_values(t.birth, G.BDATE, G.BPLAC);
-    set_event_values(t.death, G.DDATE, G.DPLAC);
+void tags_take(TagReading& r, std::string_view line, bool may_open) {
+    take_line(r, line, may_open);
+}
+
+void tags_end(TagReading& r, TagValues& v) {
+    Tags& t = r;
+    name_values(t, v);
+    event_values(t, t.birth, v.bdate, v.bplac);
+    event_values(t, t.death, v.ddate, v.dplac);
 
     // The note line with "SSN:" is the number's line, as line 8 of the
     // death-index layout is: it is not one of the note lines.
     size_t ssn_line = t.text.n, ssn_at = 0;
     for (size_t i = 0; i < t.text.n && ssn_line == t.text.n; ++i)
         if ((ssn_at = find_marker(t.text[i], "SSN:")) != std::string_view::npos) ssn_line = i;
-    if (t.ssn_seen) set_ss(t.ssn, 0);
-    else if (t.idno_ssn_seen) set_ss(t.idno_ssn, 0);
-    else if (ssn_line < t.text.n) set_ss(t.text[ssn_line], ssn_at + 5);
-    else set_ss("", 0);
+    if (t.ssn_seen) ss_value(v.ss, t.ssn, 0);
+    else if (t.idno_ssn_seen) ss_value(v.ss, t.idno_ssn, 0);
+    else if (ssn_line < t.text.n) ss_value(v.ss, t.text[ssn_line], ssn_at + 5);
+    else ss_value(v.ss, "", 0);
 
-    notes.clear();
+    v.note_texts.clear();
     for (size_t i = 0; i < t.text.n; ++i)
-        if (i != ssn_line && !trim(t.text[i]).empty()) note_line_form(t.text[i], notes.add());
+        if (i != ssn_line && !trim(t.text[i]).empty()) v.note_texts.add().assign(t.text[i]);
+}
+
+void note_line_forms(const TextLines& texts, TextLines& lines) {
+    lines.clear();
+    for (size_t i = 0; i < texts.n; ++i) note_line_form(texts[i], lines.add());
+}
+
+void tag_values_into_g(const TagValues& v, size_t name_width) {
+    set_names(v.lname, v.fname, name_width);
+    set_text(G.BDATE, v.bdate);
+    set_text(G.BPLAC, v.bplac);
+    set_text(G.DDATE, v.ddate);
+    set_text(G.DPLAC, v.dplac);
+    set_text(G.SS, v.ss);
+}
+
+void read_by_tags(const BlockHead& head, size_t name_width, TagValues& v) {
+    // Only the program's thread reads blocks here.
+    static TagReading reading;
+    TagReading& t = reading;
+    start(t);
+    for (size_t i = 0; i < head.n; ++i) take_line(t, head.line(i), true);
+    for (; !work_eof() && !is_record_line(work_line()); work_skip(1))
+        take_line(t, work_line(), true);
+    tags_end(t, v);
+    tag_values_into_g(v, name_width);
 }

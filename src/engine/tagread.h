@@ -15,18 +15,80 @@
 //     line and each CONT line; a CONC line joins the line before it.
 // Everything else (SEX, FAMS, sources, CHAN, custom tags, deeper levels) is
 // passed over. A missing event or line gives what an empty line gives.
+//
+// The reading is made in two steps: the block's lines give its values
+// (TagValues) without touching G, so that blocks can be read ahead on a
+// helper thread (engine/tagahead); the values then go into G.
 #pragma once
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "engine/notes.h"
 #include "engine/person.h"
 
+// What the tags of one block give, in the forms the person values of G take.
+struct TagValues {
+    std::string lname, fname;  // without the blanks around them
+    std::string bdate, bplac;  // as BDATE and BPLAC
+    std::string ddate, dplac;  // as DDATE and DPLAC
+    std::string ss;            // as SS
+    // The texts of the note lines, less the line that carries "SSN:" and
+    // lines without text (note_line_forms makes the note scan's lines).
+    TextLines note_texts;
+};
+
+// The reading of one block, line after line: what the tags have given so
+// far. Each thread that reads blocks has its own; its strings keep their
+// room from one block to the next.
+struct TagReading {
+    // The level-1 structure that the lines of level 2 belong to.
+    enum class Within { Nothing, Name, Birth, Death, Idno, Note };
+    // One event: its first date and the whole line of its first place.
+    struct Event {
+        bool seen = false;
+        bool dated = false;
+        bool placed = false;
+        std::string date;
+        std::string place_line;
+    };
+    Within within = Within::Nothing;
+    bool named = false;
+    std::string name;
+    bool givn_seen = false, surn_seen = false;
+    std::string givn, surn;
+    Event birth, death;
+    bool ssn_seen = false;  // from SSN
+    std::string ssn;
+    bool idno_ssn_seen = false;  // from IDNO with its TYPE
+    std::string idno, idno_ssn;
+    TextLines text;  // the note lines, as the notes give them
+    // A pointer note was met whose record the note store could not find
+    // without opening a table, which the reading was not to do.
+    bool tables_wanted = false;
+    std::string form;  // scratch
+};
+
+// Begins a block.
+void tags_begin(TagReading& r);
+// Takes the block's next line. With `may_open` false the note store opens
+// no table for a pointer note (see note_record_lines); when it would have
+// to, r.tables_wanted is set and the block's values are not to be used.
+void tags_take(TagReading& r, std::string_view line, bool may_open = true);
+// The values of the block whose lines were taken.
+void tags_end(TagReading& r, TagValues& v);
+// Sets the person values of G from `v`: LNAME, FNAME, CNAME and CNAME2
+// (made up to name_width), BDATE, BPLAC, DDATE, DPLAC and SS.
+void tag_values_into_g(const TagValues& v, size_t name_width);
+
+// The note lines of the note texts as the note scan reads them: the
+// death-index layout's note lines that carry the same texts (note_line_form).
+void note_line_forms(const TextLines& texts, TextLines& lines);
+
 // Reads the block from the lines held in `head` on, then from the cursor up
-// to the next record line (the cursor stays on it), into the person values
-// of G. The note lines go into `notes` as the note scan reads them: the
-// death-index layout's note lines that carry the same texts (see
-// note_line_form), less the line that carries "SSN:" and lines without text.
-void read_by_tags(const BlockHead& head, size_t name_width, TextLines& notes);
+// to the next record line (the cursor stays on it): its values into `v` and
+// the person values of G.
+void read_by_tags(const BlockHead& head, size_t name_width, TagValues& v);
 
 // The note line of the death-index layout that gives the scan of note lines
 // what a note line of this text should: "1 NOTE " and the text, so that the

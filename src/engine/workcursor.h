@@ -42,3 +42,10 @@ void work_top();
 // a line, so asking for every line's start asks for all of them.
 constexpr long PREFETCH_LINES = 48;
 inline void work_prefetch(const char* line) { __builtin_prefetch(line); }
+// Steps another reader of the work table to its next line the same way,
+// asking for the line PREFETCH_LINES further on.
+inline void reader_step_prefetch(TableReader& r) {
+    if (r.recno >= r.from && r.recno + PREFETCH_LINES < r.to)
+        work_prefetch(r.first + size_t(r.recno - r.from + PREFETCH_LINES) * r.record_length);
+    reader_skip(r);
+}
