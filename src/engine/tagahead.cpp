@@ -273,6 +273,7 @@ void advance(Ahead& a, long recno) {
         worker_wait(a.worker);
         a.pending = false;
         a.cur ^= 1;
+        if (!a.batches[a.cur].failure.empty()) g_counts.failure_kept = true;
         if (!a.walked_all && !a.batches[a.cur].stopped) hand(a);
     }
 }

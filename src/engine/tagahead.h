@@ -60,10 +60,12 @@ void tag_ahead_abandon();
 
 // For tests: the persons a batch holds at the most (0: no reading ahead),
 // and how many blocks of the last loop were taken from the helper and how
-// many the loop read itself.
+// many the loop read itself, and whether it came to a failure the helper
+// kept.
 void tag_ahead_set_batch(size_t persons);
 struct TagAheadCounts {
     long taken = 0;
     long read_here = 0;
+    bool failure_kept = false;  // the loop came to a failure the helper kept
 };
 TagAheadCounts tag_ahead_counts();

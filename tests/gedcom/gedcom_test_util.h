@@ -37,6 +37,15 @@ protected:
     // columns on path 5) that makes OUT.ASC (fixed-width, or delimited by
     // `delim`) and OUT.DBF.
     void run_to_files(const std::string& source, int printtype = 1, const char* delim = " ") {
+        set_up_run(source, printtype, delim);
+        MRT4();
+        ASSERT_EQ(G.ACTION, 1);
+        ASSERT_TRUE(runtest::no_work_tables());
+    }
+    // The choices of that run, its source picked and its question answered,
+    // for MRT4 to start; without `dbf`, only OUT.ASC is made.
+    void set_up_run(const std::string& source, int printtype = 1, const char* delim = " ",
+                    bool dbf = true) {
         headless_reset();
         G = SharedState{};
         set_color("+W/B");
@@ -44,14 +53,11 @@ protected:
         G.ASCIIMAKE = "Y";
         G.ASCNAME = "OUT.ASC     ";
         G.ASCIIWITH = delim;
-        G.DBFKEEP = "Y";
+        G.DBFKEEP = dbf ? "Y" : "N";
         G.DBFNAME = "OUT.DBF     ";
         G.ACTION = 3;
         pick(source, "SOURCE.GED");
         runtest::script({ENTER});
-        MRT4();
-        ASSERT_EQ(G.ACTION, 1);
-        ASSERT_TRUE(runtest::no_work_tables());
     }
 };
 
