@@ -3,7 +3,11 @@
 // one of them: the run would delete it, or overwrite the lasting zip data.
 #pragma once
 #include <string>
+#include <vector>
 
 // True when `name` (as typed or given, any letter case, optionally "./NAME")
 // names one of the program's own files in the current folder.
 bool is_own_file(const std::string& name);
+
+// The work tables a run makes and removes (the zip database not among them).
+const std::vector<std::string>& work_file_names();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/own_files.h"
 #include "core/state.h"
 #include "platform/csv.h"
 #include "platform/failure.h"
@@ -203,9 +204,7 @@ void close_tables() {
 }
 
 void delete_work() {
-    for (const char* name :
-         {"MRT.DBF", "MRT2.DBF", "ASCTEMP.DBF", "MRTDBF.DBF", "TEMPLATE.DBF", "MRTZIP.TMP"})
-        delete_file(name);
+    for (const std::string& name : work_file_names()) delete_file(name);
     if (!g_lines_path.empty()) {
         delete_file(g_lines_path);
         forget_temp_file(g_lines_path);

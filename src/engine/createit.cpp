@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/own_files.h"
 #include "core/run_tables.h"
 #include "core/state.h"
 #include "platform/cells.h"
@@ -74,6 +75,9 @@ const std::vector<StructureRow>& output_table_structure() {
 
 void CREATEIT() {
     PROC_SCOPE("CREATEIT");
+    // The work tables by their own names from here on: leftovers in another
+    // letter case go first, as the run would have taken and removed them.
+    own_names_as_written(work_file_names());
     if (file_exists("MRTZIP.DBF")) {
         if (!file_exists("MRTZIP.NTX")) {
             createit_say("   Reindexing Zip File.    ");

@@ -136,13 +136,16 @@ std::vector<std::string> list_matching_files(const std::string& mask, size_t lim
 
 namespace {
 // The paths listed_file_path gave: names as a folder listed them, which
-// every operation here takes as they stand. (Helper threads resolve paths too.)
+// every operation here takes as they stand; and the program's own names,
+// taken as written (own_names_as_written, noted temporary files).
+// (Helper threads resolve paths too.)
 std::mutex g_listed_lock;
 std::set<std::string> g_listed;
+std::set<std::string> g_own;
 
 bool is_listed(const std::string& path) {
     std::lock_guard<std::mutex> hold(g_listed_lock);
-    return g_listed.count(path) != 0;
+    return g_listed.count(path) != 0 || g_own.count(path) != 0;
 }
 }  // namespace
 
@@ -186,6 +189,26 @@ bool unlink_file(const std::string& real) {
 
 bool delete_file(const std::string& path) { return unlink_file(resolve_path(path)); }
 
+void own_names_as_written(const std::vector<std::string>& names) {
+    // For each name, the entry the case rule would take: the first in code
+    // order of those differing only in letter case.
+    std::vector<std::string> taken(names.size());
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d)) {
+            std::string_view entry = e->d_name;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (entry != names[i] && same_letters(entry, names[i]) &&
+                    (taken[i].empty() || entry < taken[i]))
+                    taken[i] = entry;
+        }
+        closedir(d);
+    }
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!taken[i].empty() && !entry_exists(names[i])) unlink_file(taken[i]);
+    std::lock_guard<std::mutex> hold(g_listed_lock);
+    g_own.insert(names.begin(), names.end());
+}
+
 std::string listed_file_path(const std::string& mask, const std::string& name) {
     std::string dir = resolve_path(mask_directory(mask));
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -217,10 +240,20 @@ std::string temp_path_beside(const std::string& target) {
     return dir + "." + base + ".new";
 }
 
-void note_temp_file(const std::string& path) { g_temp_files.push_back(path); }
-void forget_temp_file(const std::string& path) { std::erase(g_temp_files, path); }
+void note_temp_file(const std::string& path) {
+    g_temp_files.push_back(path);
+    std::lock_guard<std::mutex> hold(g_listed_lock);
+    g_own.insert(path);
+}
+void forget_temp_file(const std::string& path) {
+    std::erase(g_temp_files, path);
+    std::lock_guard<std::mutex> hold(g_listed_lock);
+    g_own.erase(path);
+}
 void remove_temp_files() {
     for (const std::string& path : g_temp_files) delete_file(path);
+    std::lock_guard<std::mutex> hold(g_listed_lock);
+    for (const std::string& path : g_temp_files) g_own.erase(path);
     g_temp_files.clear();
 }
 

@@ -38,6 +38,16 @@ std::vector<std::string> list_matching_files(const std::string& mask, size_t lim
 // that listed_file_path gave is already one and stays as it is.
 std::string resolve_path(const std::string& path);
 
+// The program's own work files in the current folder, which it alone makes
+// and removes (names without a folder): for each of `names` that is missing
+// as written, the entry that the case rule would take for it is removed, as
+// a run would have taken that one and removed it; all in one read of the
+// folder. From then on each name is taken as written: making and removing
+// them (a run does so a dozen times) no longer reads the whole folder for
+// every name missing, which in a folder of thousands of files cost
+// milliseconds each time.
+void own_names_as_written(const std::vector<std::string>& names);
+
 // Whether something exists at the path (with the case rule).
 bool file_exists(const std::string& path);
 
@@ -66,7 +76,8 @@ void rename_file(const std::string& from, const std::string& to);
 
 // Temporary files beside a user's file (its new content before the rename):
 // noted while they exist, so that an ending in between removes them
-// (remove_temp_files deletes every one still noted).
+// (remove_temp_files deletes every one still noted). The program alone names
+// them, so while noted each is taken as written (no case rule).
 void note_temp_file(const std::string& path);
 // The temporary name beside `target`: ".NAME.new" in the same folder.
 std::string temp_path_beside(const std::string& target);

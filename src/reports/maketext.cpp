@@ -42,14 +42,16 @@ struct TempBeside {
     explicit TempBeside(const std::string& target) : path(temp_path_beside(target)) {
         note_temp_file(path);
     }
+    bool renamed = false;
     ~TempBeside() {
-        delete_file(path);
+        if (!renamed) delete_file(path);
         forget_temp_file(path);
     }
     // Makes the temporary file the target, unless the user has asked to stop.
     void replace(const std::string& target) {
         act_on_signals();
         rename_file(path, target);
+        renamed = true;
     }
 };
 

@@ -164,6 +164,39 @@ TEST(CaseRule, ResolveExistsDeleteRename) {
     EXPECT_FALSE(fs::exists("gen/JONES.ASC"));
 }
 
+// The program's own names: the entry the case rule would have taken for a
+// name missing as written goes (only that one), and from then on the names,
+// like noted temporary files, are taken as written; other names keep the rule.
+TEST(CaseRule, OwnNamesTakenAsWrittenAfterTheirLeftoversGo) {
+    TempCwd t;
+    touch("mrt.dbf", "left over");
+    touch("Mrt2.dbf");  // first in code order of the two
+    touch("mrt2.DBF");
+    touch("TEMPLATE.DBF");
+    touch("template.dbf");  // the exact name is there: the rule takes that one
+    touch("smith.asc");
+    own_names_as_written({"MRT.DBF", "MRT2.DBF", "TEMPLATE.DBF", "ASCTEMP.DBF"});
+    EXPECT_FALSE(fs::exists("mrt.dbf"));
+    EXPECT_FALSE(fs::exists("Mrt2.dbf"));
+    EXPECT_TRUE(fs::exists("mrt2.DBF"));
+    EXPECT_TRUE(fs::exists("TEMPLATE.DBF"));
+    EXPECT_TRUE(fs::exists("template.dbf"));
+    EXPECT_TRUE(fs::exists("smith.asc"));
+
+    touch("asctemp.dbf");
+    EXPECT_EQ(resolve_path("ASCTEMP.DBF"), "ASCTEMP.DBF");
+    EXPECT_FALSE(file_exists("MRT2.DBF"));
+    EXPECT_FALSE(delete_file("MRT2.DBF"));
+    EXPECT_TRUE(fs::exists("mrt2.DBF"));
+    EXPECT_EQ(resolve_path("SMITH.ASC"), "smith.asc");
+
+    touch(".smith.asc.new");
+    note_temp_file(".SMITH.ASC.new");
+    EXPECT_EQ(resolve_path(".SMITH.ASC.new"), ".SMITH.ASC.new");
+    forget_temp_file(".SMITH.ASC.new");
+    EXPECT_EQ(resolve_path(".SMITH.ASC.new"), ".smith.asc.new");
+}
+
 TEST(OpenFile, WriteAppendReadUpdateActOnTheExistingCaseVariant) {
     TempCwd t;
     touch("smith.dbf", "ab");
