@@ -44,9 +44,51 @@ struct BytesOut {
     }
 };
 
+// The widths that the person's values of fixed width have, as the record
+// loops make them: the number and the dates 11, the state codes 2, the zips 5.
+constexpr size_t SS_WIDTH = 11, DATE_WIDTH = 11, CODE_WIDTH = 2, ZIP_WIDTH = 5, AGE_WIDTH = 2;
+static_assert(OUT_WIDTHS[2] == SS_WIDTH && OUT_WIDTHS[3] == DATE_WIDTH &&
+              OUT_WIDTHS[4] == DATE_WIDTH && OUT_WIDTHS[5] == AGE_WIDTH &&
+              OUT_WIDTHS[6] == CODE_WIDTH && OUT_WIDTHS[7] == CODE_WIDTH &&
+              OUT_WIDTHS[8] == ZIP_WIDTH && OUT_WIDTHS[9] == ZIP_WIDTH);
+
+// True when those values have their usual widths: then they are copied by
+// moves of a fixed size.
+inline bool usual_widths(std::string_view reszip, std::string_view benzip) {
+    return ((G.SS.size() ^ SS_WIDTH) | (G.BDATE.size() ^ DATE_WIDTH) |
+            (G.DDATE.size() ^ DATE_WIDTH) | (G.BPLAC.size() ^ CODE_WIDTH) |
+            (G.DPLAC.size() ^ CODE_WIDTH) | (reszip.size() ^ ZIP_WIDTH) |
+            (benzip.size() ^ ZIP_WIDTH)) == 0;
+}
+
+// The N bytes of a value of fixed width at `at`, which then steps past
+// them and `gap` blanks.
+template <size_t N>
+inline void put_fixed(char*& at, const char* text, size_t gap) {
+    std::memcpy(at, text, N);
+    at += N + gap;
+}
+
 // The record's bytes into blank bytes [out, out + OUT_RECORD_BYTES).
 void out_record_into(BytesOut out, const NumText& age, std::string_view reszip,
                      std::string_view benzip) {
+    if (size_t(out.end - out.at) >= OUT_RECORD_BYTES && usual_widths(reszip, benzip)) {
+        // The names cut to their widths, the rest each at its place.
+        char* at = out.at;
+        copy_text(at, G.LNAME.data(), std::min(G.LNAME.size(), OUT_WIDTHS[0]));
+        at += OUT_WIDTHS[0];
+        copy_text(at, G.FNAME.data(), std::min(G.FNAME.size(), OUT_WIDTHS[1]));
+        at += OUT_WIDTHS[1];
+        put_fixed<SS_WIDTH>(at, G.SS.data(), 0);
+        put_fixed<DATE_WIDTH>(at, G.BDATE.data(), 0);
+        put_fixed<DATE_WIDTH>(at, G.DDATE.data(), 0);
+        put_fixed<AGE_WIDTH>(at, age.text, 0);
+        put_fixed<CODE_WIDTH>(at, G.BPLAC.data(), 0);
+        put_fixed<CODE_WIDTH>(at, G.DPLAC.data(), 0);
+        put_fixed<ZIP_WIDTH>(at, reszip.data(), 0);
+        put_fixed<ZIP_WIDTH>(at, benzip.data(), 0);
+        return;
+    }
     const std::string_view values[10] = {G.LNAME,    G.FNAME, G.SS,    G.BDATE, G.DDATE,
                                          age.view(), G.BPLAC, G.DPLAC, reszip,  benzip};
     if (size_t(out.end - out.at) >= OUT_RECORD_BYTES) {
@@ -66,6 +108,22 @@ void out_record_into(BytesOut out, const NumText& age, std::string_view reszip,
 // The text line into blank bytes, cut at their end.
 void text_line_into(BytesOut out, const NumText& age, std::string_view reszip,
                     std::string_view benzip) {
+    constexpr size_t FIXED_PART = SS_WIDTH + CODE_WIDTH + DATE_WIDTH + CODE_WIDTH + DATE_WIDTH +
+                                  AGE_WIDTH + ZIP_WIDTH + ZIP_WIDTH + 8;  // and the 8 blanks
+    if (G.CNAME2.size() + FIXED_PART <= size_t(out.end - out.at) && usual_widths(reszip, benzip)) {
+        char* at = out.at;
+        copy_text(at, G.CNAME2.data(), G.CNAME2.size());
+        at += G.CNAME2.size() + 1;
+        put_fixed<SS_WIDTH>(at, G.SS.data(), 1);
+        put_fixed<CODE_WIDTH>(at, G.BPLAC.data(), 1);
+        put_fixed<DATE_WIDTH>(at, G.BDATE.data(), 1);
+        put_fixed<CODE_WIDTH>(at, G.DPLAC.data(), 1);
+        put_fixed<DATE_WIDTH>(at, G.DDATE.data(), 1);
+        put_fixed<AGE_WIDTH>(at, age.text, 1);
+        put_fixed<ZIP_WIDTH>(at, reszip.data(), 1);
+        put_fixed<ZIP_WIDTH>(at, benzip.data(), 0);
+        return;
+    }
     const std::string_view parts[9] = {G.CNAME2, G.SS,       G.BPLAC, G.BDATE, G.DPLAC,
                                        G.DDATE,  age.view(), reszip,  benzip};
     size_t length = 8;  // the blanks between the parts
