@@ -324,17 +324,32 @@ void start_read_ahead(Table* t, long first) {
     worker_hand(rd->worker);
 }
 
-void stop_reader(Table* t) {
-    std::unique_ptr<BlockReader> rd(t->reader);
-    if (!rd) return;
-    t->reader = nullptr;
+// A read still waiting for the filling gives up.
+void stop_feed_wait(BlockReader* rd) {
     if (TableFeed* feed = rd->feed) {
-        // A read still waiting for the filling gives up.
         std::lock_guard<std::mutex> hold(feed->lock);
         rd->stop_waiting = true;
         feed->changed.notify_all();
     }
+}
+
+void stop_reader(Table* t) {
+    std::unique_ptr<BlockReader> rd(t->reader);
+    if (!rd) return;
+    t->reader = nullptr;
+    stop_feed_wait(rd.get());
     worker_stop(rd->worker);
+}
+
+// Asks the table's helper threads to end without waiting for them: closing
+// hands them nothing more, and each wake-up takes a while on a virtual
+// machine, so the threads of all the tables closed at once end together.
+void ask_helpers_to_stop(Table* t) {
+    if (t->writer) worker_ask_stop(t->writer->worker);
+    if (BlockReader* rd = t->reader) {
+        stop_feed_wait(rd);
+        worker_ask_stop(rd->worker);
+    }
 }
 
 // Ends the giving back of a table whose helper threads are stopped.
@@ -585,6 +600,8 @@ void tbl_close(Table* t) {
 }
 
 void tbl_close_all() {
+    for (Table* t : g_open)
+        if (!t->held) ask_helpers_to_stop(t);
     // A held table stays open for its owner, which closes it in its own order.
     std::vector<Table*> held;
     while (!g_open.empty()) {

@@ -39,12 +39,17 @@ void worker_wait(Worker& w) {
     w.changed.wait(hold, [&w] { return !w.busy; });
 }
 
-void worker_stop(Worker& w) {
+void worker_ask_stop(Worker& w) {
     if (!w.thread.joinable()) return;
     {
         std::lock_guard<std::mutex> hold(w.lock);
         w.stop = true;
     }
     w.changed.notify_all();
+}
+
+void worker_stop(Worker& w) {
+    if (!w.thread.joinable()) return;
+    worker_ask_stop(w);
     w.thread.join();
 }

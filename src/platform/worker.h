@@ -29,3 +29,7 @@ void worker_hand(Worker& w);
 void worker_wait(Worker& w);
 // Lets a job handed over finish, then ends the thread.
 void worker_stop(Worker& w);
+// Asks the thread to end once a job handed over is done, without waiting
+// for it (no job may be handed over after); worker_stop then only waits.
+// Workers asked together wake and end together rather than one by one.
+void worker_ask_stop(Worker& w);

@@ -50,3 +50,26 @@ TEST(Worker, StopWithoutStartOrJobIsHarmless) {
     worker_stop(idle);
     EXPECT_FALSE(worker_started(idle));
 }
+
+// Workers asked to stop together: each finishes the job handed over, its
+// result can still be waited for, and stopping then only joins.
+TEST(Worker, AskedToStopFinishesItsJobAndCanBeWaitedFor) {
+    constexpr int N = 4;
+    Worker w[N];
+    int done[N] = {};
+    for (int i = 0; i < N; ++i) {
+        worker_start(w[i], [&done, i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            done[i] = i + 1;
+        });
+        worker_hand(w[i]);
+    }
+    for (Worker& one : w) worker_ask_stop(one);
+    worker_wait(w[0]);
+    EXPECT_EQ(done[0], 1);
+    for (Worker& one : w) worker_stop(one);
+    for (int i = 0; i < N; ++i) EXPECT_EQ(done[i], i + 1);
+    for (Worker& one : w) EXPECT_FALSE(worker_started(one));
+    Worker never;
+    worker_ask_stop(never);  // harmless without a thread
+}
