@@ -1,5 +1,8 @@
 #include "engine/gedline.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -25,14 +28,6 @@ std::string_view first_word(std::string_view s, std::string_view& rest) {
 
 GedLine parse_other_ged_line(std::string_view line) {
     GedLine g;
-    // The same with a tag of three letters ("1 SEX M", "1 SSN ...").
-    if (line.size() > 5 && is_digit(line[0]) && line[1] == ' ' && line[5] == ' ' &&
-        line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ') {
-        g.level = line[0] - '0';
-        g.tag = line.substr(2, 3);
-        g.value = trim_fill_right(line.substr(6));
-        return g;
-    }
     // A record line "0 @N1@ NOTE value": the cross-reference up to its
     // blank, then one blank and a tag of four letters.
     if (line.size() > 3 && is_digit(line[0]) && line[1] == ' ' && line[2] == '@') {
@@ -41,8 +36,8 @@ GedLine parse_other_ged_line(std::string_view line) {
             if (tag + 4 < line.size() && line[tag + 4] == ' ' && line[tag] != ' ' &&
                 line[tag + 1] != ' ' && line[tag + 2] != ' ' && line[tag + 3] != ' ') {
                 g.level = line[0] - '0';
-                g.xref = line.substr(2, tag - 3);
-                g.tag = line.substr(tag, 4);
+                g.xref = std::string_view(line.data() + 2, tag - 3);
+                g.tag = std::string_view(line.data() + tag, 4);
                 g.value = trim_fill_right(line.substr(tag + 5));
                 return g;
             }
@@ -78,9 +73,49 @@ std::string_view record_tag(std::string_view line) {
     return first_word(rest, rest);
 }
 
+namespace {
+
+constexpr uint64_t ONES8 = 0x0101010101010101ULL;
+
+// True when one of the eight bytes of `w` is `c`.
+inline bool has_byte(uint64_t w, char c) {
+    const uint64_t v = w ^ (ONES8 * uint8_t(c));
+    return ((v - ONES8) & ~v & (ONES8 << 7)) != 0;
+}
+
+inline bool has_blank_or_at(uint64_t w) { return has_byte(w, ' ') || has_byte(w, '@'); }
+
+inline uint64_t load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+inline uint64_t load4(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+}  // namespace
+
 bool is_pointer(std::string_view value) {
-    if (value.size() < 3 || value.front() != '@' || value.back() != '@') return false;
-    for (size_t i = 1; i + 1 < value.size(); ++i)
-        if (value[i] == ' ' || value[i] == '@') return false;
-    return true;
+    const size_t n = value.size();
+    if (n < 3 || value.front() != '@' || value.back() != '@') return false;
+    // No blank and no other "@" between the two: the name is looked at
+    // eight bytes at a time, the pieces overlapping where it is not a
+    // multiple of eight (a byte seen twice changes nothing).
+    const char* p = value.data() + 1;
+    const size_t k = n - 2;
+    if (k >= 8) {
+        for (size_t i = 0; i + 8 < k; i += 8)
+            if (has_blank_or_at(load8(p + i))) return false;
+        return !has_blank_or_at(load8(p + k - 8));
+    }
+    if (k >= 4) return !has_blank_or_at(load4(p) | load4(p + k - 4) << 32);
+    // One to three bytes: the first, the middle and the last, in a word
+    // whose other bytes are letters.
+    const uint64_t w = (ONES8 * uint8_t('x')) << 24 | uint64_t(uint8_t(p[0])) |
+                       uint64_t(uint8_t(p[k / 2])) << 8 | uint64_t(uint8_t(p[k - 1])) << 16;
+    return !has_blank_or_at(w);
 }

@@ -37,19 +37,24 @@ inline std::string_view trim_fill_right(std::string_view s) {
     return s.substr(0, n);
 }
 
-// Any line the usual form below does not fit.
+// Any line the usual forms below do not fit.
 GedLine parse_other_ged_line(std::string_view line);
 
 inline GedLine parse_ged_line(std::string_view line) {
     // The usual line, "1 NAME value": one digit, no cross-reference, a tag
-    // of four letters, taken at its places.
-    if (line.size() > 6 && line[0] >= '0' && line[0] <= '9' && line[1] == ' ' && line[6] == ' ' &&
-        line[2] != ' ' && line[2] != '@' && line[3] != ' ' && line[4] != ' ' && line[5] != ' ') {
-        GedLine g;
-        g.level = line[0] - '0';
-        g.tag = line.substr(2, 4);
-        g.value = trim_fill_right(line.substr(7));
-        return g;
+    // of four letters (or three: "1 SEX M"), taken at its places.
+    const char* p = line.data();
+    const size_t n = line.size();
+    if (n > 5 && p[0] >= '0' && p[0] <= '9' && p[1] == ' ' && p[2] != ' ' && p[2] != '@' &&
+        p[3] != ' ' && p[4] != ' ') {
+        const size_t tag = n > 6 && p[5] != ' ' && p[6] == ' ' ? 4 : p[5] == ' ' ? 3 : 0;
+        if (tag != 0) {
+            GedLine g;
+            g.level = p[0] - '0';
+            g.tag = std::string_view(p + 2, tag);
+            g.value = trim_fill_right(std::string_view(p + 3 + tag, n - 3 - tag));
+            return g;
+        }
     }
     return parse_other_ged_line(line);
 }

@@ -83,6 +83,27 @@ TEST(GedLine, FindCharAgreesWithTheLibrary) {
     }
 }
 
+// Pointers against a plain byte loop: every name length up to past 16,
+// a blank, an "@" or another byte at every place of the name.
+TEST(GedLine, PointersAgreeWithAPlainLoop) {
+    auto plain = [](std::string_view v) {
+        if (v.size() < 3 || v.front() != '@' || v.back() != '@') return false;
+        for (size_t i = 1; i + 1 < v.size(); ++i)
+            if (v[i] == ' ' || v[i] == '@') return false;
+        return true;
+    };
+    for (size_t k = 0; k <= 20; ++k) {
+        for (size_t at = 0; at <= k; ++at) {
+            for (const char c : {' ', '@', '\t', char(0xA0), char(0xC0), '`', '\0'}) {
+                std::string name(k, 'N');
+                if (at < k) name[at] = c;
+                const std::string value = "@" + name + "@";
+                ASSERT_EQ(is_pointer(value), plain(value)) << k << " " << at << " " << int(c);
+            }
+        }
+    }
+}
+
 // The trim of the work table's fill against a plain byte loop: every
 // length up to past 64, the last other byte (a letter, a tab, a byte from
 // 0x80 on) at every place, and tabs among the fill.
@@ -110,7 +131,8 @@ TEST(GedLine, TrimFillAgreesWithAPlainLoop) {
 // table lines (60 characters) and short lines of every kind.
 TEST(GedLine, UsualLinesReadAsTheGeneralReadingReadsThem) {
     std::vector<std::string> lines;
-    for (const char* head : {"1 NAME", "2 CONT", "1 NOTE", "0 TRLR", "3 CONC", "1 _UID"}) {
+    for (const char* head :
+         {"1 NAME", "2 CONT", "1 NOTE", "0 TRLR", "3 CONC", "1 _UID", "1 SEX", "1 SSN", "2 AB"}) {
         for (const char* value : {"", " ", "x", " lead", "Death Residence Localities", "A\tB", "\t",
                                   "ends in a tab\t", "\xC4\xD6 \xDC"}) {
             std::string line = std::string(head) + " " + value;
