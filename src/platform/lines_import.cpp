@@ -1,0 +1,408 @@
+// The line import into a table: on the calling thread, or on a helper
+// thread beside the record loop, where several splitter threads share the
+// work of splitting the lines.
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/blockbuf.h"
+#include "platform/failure.h"
+#include "platform/line_splitter.h"
+#include "platform/lines.h"
+#include "platform/quiet_thread.h"
+#include "platform/table.h"
+#include "platform/table_feed.h"
+#include "platform/table_internal.h"
+#include "platform/table_io.h"
+#include "platform/worker.h"
+
+namespace {
+using namespace line_rules;
+
+constexpr size_t READ_CHUNK = 512 * 1024;
+// Records of disk room asked for at a time during the import, once the
+// table has RESERVE_FROM records: a small table costs less without (the
+// room left over past its end must be given back).
+constexpr long RESERVE_FROM = 1 << 18, RESERVE_MIN = 1 << 16, RESERVE_MAX = 1 << 20;
+constexpr int MOST_SPLITTERS = 3;
+
+// Room for the records to come, asked for ahead of the writes in pieces
+// that grow with the table: allocating it in big pieces is cheaper than
+// block by block.
+struct DiskRoom {
+    long reserved_to = 0;  // records the file has room for (after tbl_reserve)
+
+    void ahead_of(Table* t, long coming) {
+        if (tbl_count(t) < RESERVE_FROM || tbl_count(t) + coming <= reserved_to) return;
+        long ahead = std::clamp(tbl_count(t), RESERVE_MIN, RESERVE_MAX);
+        tbl_reserve(t, ahead);
+        reserved_to = tbl_count(t) + ahead;
+    }
+};
+
+bool one_short_field(const Table* t) {
+    return t->hdr.fields.size() == 1 && t->hdr.record_length <= 65;
+}
+
+// Lines into a table, written in place into its new records.
+struct TableOut {
+    Table* t;
+    long added = 0;
+    bool short_records = one_short_field(t);
+
+    char* slot() { return append_slot_in_block(t); }
+    void slot_done() {
+        append_done_in_block(t);
+        ++added;
+    }
+    const char* quick_lines(const char* p, const char* end) {
+        return short_records ? line_rules::quick_lines(*this, t->hdr.record_length, p, end) : p;
+    }
+    char* line() {
+        char* rec = append_open_in_block(t);
+        return rec ? rec : tbl_append_open(t);
+    }
+    void keep(size_t) {
+        append_done_in_block(t);
+        ++added;
+    }
+};
+
+// The import from an open file on this thread alone, stopping early when
+// `stop` is set; `first` holds bytes of the file already read, which go in
+// ahead of the rest. Returns the records appended.
+long import_serial(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
+                   TextCode code, DiskRoom& room, std::string_view first = {}) {
+    tbl_stream_appends(t);
+    TableOut out{t};
+    Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
+    SourceFeed<TableOut> feed(s, code);
+    feed(first.data(), first.size());
+    BlockBuffer buf;
+    buf.resize(READ_CHUNK);
+    while (!s.done && !(stop && stop->load(std::memory_order_relaxed))) {
+        size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
+        if (n == 0) break;
+        room.ahead_of(t, long(n) / 2);
+        feed(buf.data(), n);
+    }
+    feed.end();
+    return out.added;
+}
+
+// ---- The import shared among splitter threads ----
+//
+// The import's thread reads the source in chunks that end after an LF and
+// hands each to the next splitter in turn. A splitter makes the chunk's
+// records in blocks of its own; the chunks' records go into the table one
+// chunk after the other, in the order of the source: a splitter whose
+// chunk is next (it has the turn) hands its blocks to the table as they
+// fill, the others wait for the turn once their two blocks are full.
+
+struct SplitSlot {
+    Worker worker;
+    BlockBuffer in;  // the chunk
+    size_t in_n = 0;
+    long chunk = 0;     // its place among the chunks, from 0
+    bool last = false;  // it ends the source (which need not end in an LF)
+    BlockBuffer out[2];
+    long out_n[2] = {0, 0};  // records in each
+    int cur = 0;             // the block being filled
+    bool has_turn = false;
+};
+
+struct SharedImport {
+    Table* t = nullptr;
+    TextCode code = TextCode::Bytes;
+    size_t width = 0;
+    size_t record_length = 0;
+    long per_block = 0;
+    bool short_records = false;
+    DiskRoom room;
+    long added = 0;  // by the splitter that has the turn
+    std::mutex lock;
+    std::condition_variable turn_moved;
+    long turn = 0;             // the chunk whose records go into the table next
+    bool input_ended = false;  // a Ctrl-Z has ended the input: no later record goes in
+    bool failed = false;       // a splitter failed to hand on its records
+    std::string failure;
+};
+
+// A chunk left without its records going in: the input ended before it
+// (it passes the turn on), or another splitter failed (there is no turn).
+struct ChunkDropped {
+    bool pass_turn;
+};
+
+void take_turn(SharedImport& im, SplitSlot& s) {
+    if (s.has_turn) return;
+    std::unique_lock<std::mutex> hold(im.lock);
+    im.turn_moved.wait(hold, [&] { return im.turn == s.chunk || im.failed; });
+    if (im.failed) throw ChunkDropped{false};
+    s.has_turn = true;
+    if (im.input_ended) throw ChunkDropped{true};
+}
+
+void pass_turn(SharedImport& im, SplitSlot& s, bool ends_input) {
+    {
+        std::lock_guard<std::mutex> hold(im.lock);
+        im.turn = s.chunk + 1;
+        if (ends_input) im.input_ended = true;
+    }
+    s.has_turn = false;
+    im.turn_moved.notify_all();
+}
+
+// The slot's filled blocks into the table, in order (it has the turn).
+void hand_on(SharedImport& im, SplitSlot& s) {
+    for (int b = 0; b <= s.cur; ++b) {
+        const long n = s.out_n[b];
+        if (n == 0) continue;
+        im.room.ahead_of(im.t, n);
+        tbl_append_records(im.t, s.out[b], n);
+        im.added += n;
+        s.out_n[b] = 0;
+    }
+    s.cur = 0;
+}
+
+// Lines into the blocks of a slot.
+struct ChunkOut {
+    SharedImport& im;
+    SplitSlot& s;
+
+    char* slot() {
+        const long n = s.out_n[s.cur];
+        return n < im.per_block ? s.out[s.cur].data() + size_t(n) * im.record_length : nullptr;
+    }
+    void slot_done() { ++s.out_n[s.cur]; }
+    const char* quick_lines(const char* p, const char* end) {
+        return im.short_records ? line_rules::quick_lines(*this, im.record_length, p, end) : p;
+    }
+    char* line() {
+        char* rec = slot();
+        if (!rec) {
+            if (s.cur == 0 && !s.has_turn) {
+                s.cur = 1;
+            } else {
+                take_turn(im, s);
+                hand_on(im, s);
+            }
+            rec = slot();
+        }
+        std::memset(rec, ' ', im.record_length);
+        return rec + 1;
+    }
+    void keep(size_t) { slot_done(); }
+};
+
+// A splitter's job: the slot's chunk split, and its records into the table
+// in their turn.
+void split_chunk(SharedImport& im, SplitSlot& s) {
+    fail_on_helper_thread();
+    try {
+        ChunkOut out{im, s};
+        Splitter<ChunkOut> sp{im.width, out};
+        SourceFeed<ChunkOut> feed(sp, im.code);
+        feed(s.in.data(), s.in_n);
+        if (s.last) feed.end();
+        take_turn(im, s);
+        hand_on(im, s);
+        pass_turn(im, s, sp.done);
+    } catch (const ChunkDropped& d) {
+        if (d.pass_turn) pass_turn(im, s, true);
+    } catch (const HelperFailure& f) {
+        {
+            std::lock_guard<std::mutex> hold(im.lock);
+            if (!im.failed) im.failure = f.text;
+            im.failed = true;
+        }
+        im.turn_moved.notify_all();
+    }
+    s.out_n[0] = s.out_n[1] = 0;
+    s.cur = 0;
+    s.has_turn = false;
+}
+
+// The splitter slots of one import; their threads end with it, however it ends.
+struct SplitSlots {
+    std::vector<std::unique_ptr<SplitSlot>> slots;
+    ~SplitSlots() {
+        for (auto& s : slots) worker_stop(s->worker);
+    }
+    void wait_all() {
+        for (auto& s : slots)
+            if (worker_started(s->worker)) worker_wait(s->worker);
+    }
+};
+
+// The import from an open file shared among `shape.splitters` threads.
+long import_shared(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
+                   TextCode code, const LinesImportShape& shape) {
+    tbl_stream_appends(t);
+    SharedImport im;
+    im.t = t;
+    im.code = code;
+    im.width = size_t(tbl_field(t, 0).width);
+    im.record_length = t->hdr.record_length;
+    im.per_block = std::max<long>(1, long(shape.block / im.record_length));
+    im.short_records = one_short_field(t);
+    const size_t chunk_most = std::max<size_t>(shape.chunk, 1);
+    SplitSlots pool;
+    for (int i = 0; i < shape.splitters; ++i) {
+        pool.slots.push_back(std::make_unique<SplitSlot>());
+        SplitSlot* s = pool.slots.back().get();
+        s->in.resize(chunk_most);
+        for (BlockBuffer& b : s->out)
+            b.resize(size_t(im.per_block) * im.record_length + TABLE_BLOCK_SLACK);
+    }
+    auto over = [&] {
+        std::lock_guard<std::mutex> hold(im.lock);
+        return im.failed || im.input_ended;
+    };
+
+    std::string carry;  // the bytes after the last LF of the chunk before
+    size_t want = std::clamp<size_t>(shape.first_chunk, 1, chunk_most);
+    long serial_added = 0;
+    for (long next = 0;; ++next) {
+        if (stop && stop->load(std::memory_order_relaxed)) break;
+        SplitSlot& s = *pool.slots[size_t(next % shape.splitters)];
+        if (!worker_started(s.worker)) worker_start(s.worker, [&im, &s] { split_chunk(im, s); });
+        worker_wait(s.worker);
+        if (over()) break;
+        std::memcpy(s.in.data(), carry.data(), carry.size());
+        size_t n = carry.size();
+        bool at_end = false;
+        while (n < want) {
+            const size_t got = tio_read(fd, s.in.data() + n, want - n, text_path);
+            if (got == 0) {
+                at_end = true;
+                break;
+            }
+            n += got;
+        }
+        if (n == 0) break;
+        const void* lf = memrchr(s.in.data(), LF, n);
+        if (!at_end && !lf) {
+            // No LF in a whole chunk (a very long line, or lines that end
+            // in CR alone): from here the import splits on its own thread.
+            pool.wait_all();
+            if (!over())
+                serial_added = import_serial(t, fd, text_path, stop, code, im.room,
+                                             std::string_view(s.in.data(), n));
+            break;
+        }
+        const size_t cut = at_end ? n : size_t(static_cast<const char*>(lf) - s.in.data()) + 1;
+        carry.assign(s.in.data() + cut, n - cut);
+        s.in_n = cut;
+        s.chunk = next;
+        s.last = at_end;
+        worker_hand(s.worker);
+        if (at_end) break;
+        want = std::min(want * 2, chunk_most);
+    }
+    pool.wait_all();
+    if (im.failed) fail_fatal(im.failure);
+    return im.added + serial_added;
+}
+
+// The import from an open file by the shape given.
+long import_from(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
+                 TextCode code, const LinesImportShape& shape) {
+    DiskRoom room;
+    if (shape.splitters <= 1 || text_code_hides_line_ends(code))
+        return import_serial(t, fd, text_path, stop, code, room);
+    return import_shared(t, fd, text_path, stop, code, shape);
+}
+}  // namespace
+
+LinesImportShape lines_import_shape() {
+    LinesImportShape shape;
+    // The import's own thread reads; the splitters leave a core or more to
+    // the record loop and the table's reader and writer.
+    const int cores = int(std::thread::hardware_concurrency());
+    shape.splitters = std::clamp(cores - 3, 1, MOST_SPLITTERS);
+    return shape;
+}
+
+long lines_import(Table* t, const std::string& text_path, TextCode code) {
+    int fd = tio_open_read(text_path);
+    DiskRoom room;
+    long added = import_serial(t, fd, text_path, nullptr, code, room);
+    tio_close(fd);
+    return added;
+}
+
+struct LinesImportBehind {
+    Table* table = nullptr;
+    int fd = -1;
+    std::string path;
+    TableFeed* feed = nullptr;
+    std::atomic<bool> stop{false};
+    long added = 0;
+    std::string failure;
+    TextCode code = TextCode::Bytes;
+    LinesImportShape shape;
+    std::thread thread;
+};
+
+LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed,
+                                      TextCode code) {
+    return lines_import_start(t, text_path, feed, code, lines_import_shape());
+}
+
+LinesImportBehind* lines_import_start(Table* t, const std::string& text_path, TableFeed* feed,
+                                      TextCode code, const LinesImportShape& shape) {
+    // Held here until its thread runs: the open may end at the error routine.
+    auto job = std::make_unique<LinesImportBehind>();
+    job->code = code;
+    job->shape = shape;
+    job->table = t;
+    job->fd = tio_open_read(text_path);
+    job->path = text_path;
+    job->feed = feed;
+    tbl_feed_from(t, feed);
+    job->thread = quiet_thread([job = job.get()] {
+        fail_on_helper_thread();
+        try {
+            job->added =
+                import_from(job->table, job->fd, job->path, &job->stop, job->code, job->shape);
+            tbl_feed_end(job->table, "");
+        } catch (const HelperFailure& f) {
+            job->failure = f.text;
+            tbl_feed_end(job->table, f.text);
+        }
+    });
+    return job.release();
+}
+
+void lines_import_abandon(LinesImportBehind* owned) {
+    std::unique_ptr<LinesImportBehind> job(owned);
+    job->stop = true;
+    tbl_feed_unpace(job->feed);
+    job->thread.join();
+    tio_close(job->fd);
+}
+
+long lines_import_finish(LinesImportBehind* owned, bool stop) {
+    std::unique_ptr<LinesImportBehind> job(owned);
+    if (stop) job->stop = true;
+    tbl_feed_unpace(job->feed);  // nothing reads on while this waits
+    job->thread.join();
+    tio_close(job->fd);
+    std::string failure = job->failure;
+    long added = job->added;
+    bool reported = false;
+    {
+        std::lock_guard<std::mutex> hold(job->feed->lock);
+        reported = job->feed->failure_reported;
+    }
+    job.reset();
+    if (!failure.empty() && !reported) fail_fatal(failure);
+    return added;
+}
