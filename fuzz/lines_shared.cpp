@@ -1,6 +1,6 @@
 // Any text file through the line import shared among splitter threads and
 // through the import on one thread: the tables are the same, byte for byte.
-// The first three bytes choose the field width, the character set and the
+// The first four bytes choose the field width, the character set and the
 // shape (splitters, chunk sizes and the splitters' blocks, small enough that
 // their edges fall all over the input).
 #include <cstdlib>
@@ -19,18 +19,18 @@ std::string table_bytes() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 3) return 0;
+    if (size < 4) return 0;
     fuzz::enter_scratch_dir();
     const int width = 1 + data[0] % 130;
     const TextCode codes[] = {TextCode::Bytes, TextCode::Utf8, TextCode::Ansel, TextCode::Cp1252,
                               TextCode::Utf16Le};
     const TextCode code = codes[data[1] % 5];
     LinesImportShape shape;
-    shape.splitters = 2 + data[2] % 3;
-    shape.first_chunk = 1 + data[2] / 4 % 16;
-    shape.chunk = 8 + data[2] % 61;
+    shape.splitters = 2 + data[2] % 2;
+    shape.first_chunk = 1 + data[2] / 2 % 64;
+    shape.chunk = 32 + size_t(data[3]) * 2;
     shape.block = size_t(width + 1) * (1 + data[1] / 5 % 4);
-    fuzz::write_file("IN.TXT", fuzz::bytes(data + 3, size - 3));
+    fuzz::write_file("IN.TXT", fuzz::bytes(data + 4, size - 4));
 
     tbl_create("IMP.DBF", {{"LINER", 'C', width, 0}});
     Table* t = tbl_open("IMP.DBF");

@@ -42,16 +42,17 @@ long lines_import(Table* t, const std::string& text_path, TextCode code = TextCo
 // import to end (`stop`: without reading on) and returns the records
 // appended. The table stays open; close it after lines_import_finish.
 //
-// There the lines are split by several threads, each taking a chunk of the
-// source that ends after an LF, and their records go into the table in the
-// order of the source: the table's bytes are those lines_import writes. A
-// source in UTF-16 is split by the import's own thread alone.
+// There the lines are split by several threads, each taking the next chunk
+// of the source and its lines (those that begin in it), and their records
+// go into the table in the order of the source: the table's bytes are those
+// lines_import writes. A source in UTF-16, or one that is not a plain file,
+// is split by the import's own thread alone.
 struct LinesImportShape {
     int splitters = 1;               // threads that split the lines; 1: the import's own
     size_t first_chunk = 64 * 1024;  // bytes of the source in the first chunk; each
     size_t chunk = 512 * 1024;       // next one twice as many, up to `chunk`
     size_t block = 2 * 1024 * 1024;  // bytes of records a splitter holds before
-};                                   // it hands them on (two such blocks)
+};                                   // it writes them (two such blocks)
 // The shape for this machine.
 LinesImportShape lines_import_shape();
 struct LinesImportBehind;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -19,7 +20,6 @@
 #include "platform/table_feed.h"
 #include "platform/table_internal.h"
 #include "platform/table_io.h"
-#include "platform/worker.h"
 
 namespace {
 using namespace line_rules;
@@ -97,19 +97,23 @@ long import_serial(Table* t, int fd, const std::string& text_path, const std::at
 
 // ---- The import shared among splitter threads ----
 //
-// The import's thread reads the source in chunks that end after an LF and
-// hands each to the next splitter in turn. A splitter makes the chunk's
-// records in blocks of its own; the chunks' records go into the table one
-// chunk after the other, in the order of the source: a splitter whose
-// chunk is next (it has the turn) hands its blocks to the table as they
-// fill, the others wait for the turn once their two blocks are full.
+// The source is cut into chunks of known sizes (the first ones smaller, so
+// that the reader gets its first records soon). Each splitter thread (the
+// import's own among them) takes the next chunk and reads it itself. A
+// chunk's lines are those that begin in it: a line begins after an LF (the
+// first chunk's at its first byte), and the chunk's last line runs on to
+// its LF past the chunk's end, or to the end of the source. Where no line
+// begins in a chunk (no LF in it or in the byte before it), the last line
+// of the chunk before runs across it. The chunks' records go into the table
+// one chunk after the other, in the order of the source: the splitter whose
+// chunk is next (it has the turn) writes its blocks as they fill, the
+// others wait for the turn once their two blocks are full. That the writes
+// take turns costs little: the file system takes one write of a file at a
+// time anyway.
 
 struct SplitSlot {
-    Worker worker;
-    BlockBuffer in;  // the chunk
-    size_t in_n = 0;
-    long chunk = 0;     // its place among the chunks, from 0
-    bool last = false;  // it ends the source (which need not end in an LF)
+    BlockBuffer in;  // the piece of the source read last
+    long chunk = 0;  // its place among the chunks, from 0
     BlockBuffer out[2];
     long out_n[2] = {0, 0};  // records in each
     int cur = 0;             // the block being filled
@@ -118,19 +122,39 @@ struct SplitSlot {
 
 struct SharedImport {
     Table* t = nullptr;
+    int fd = -1;
+    std::string path;
+    const std::atomic<bool>* stop = nullptr;
     TextCode code = TextCode::Bytes;
     size_t width = 0;
     size_t record_length = 0;
     long per_block = 0;
     bool short_records = false;
+    int64_t size = 0;  // of the source when the import began
+    size_t first_chunk = 1, chunk_most = 1, piece = 1;
+    std::atomic<long> next_chunk{0};
+    std::atomic<bool> over{false};  // the input ended, or a splitter failed: no more chunks
     DiskRoom room;
     long added = 0;  // by the splitter that has the turn
     std::mutex lock;
     std::condition_variable turn_moved;
     long turn = 0;             // the chunk whose records go into the table next
     bool input_ended = false;  // a Ctrl-Z has ended the input: no later record goes in
-    bool failed = false;       // a splitter failed to hand on its records
+    bool failed = false;       // a splitter failed
     std::string failure;
+
+    // Where chunk k begins in the source.
+    int64_t chunk_begin(long k) const {
+        int64_t at = 0;
+        size_t n = first_chunk;
+        for (long j = 0; j < k; ++j) {
+            if (n >= chunk_most) return at + int64_t(k - j) * int64_t(chunk_most);
+            at += int64_t(n);
+            n = std::min(n * 2, chunk_most);
+        }
+        return at;
+    }
+    bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 };
 
 // A chunk left without its records going in: the input ended before it
@@ -154,17 +178,18 @@ void pass_turn(SharedImport& im, SplitSlot& s, bool ends_input) {
         im.turn = s.chunk + 1;
         if (ends_input) im.input_ended = true;
     }
+    if (ends_input) im.over = true;
     s.has_turn = false;
     im.turn_moved.notify_all();
 }
 
-// The slot's filled blocks into the table, in order (it has the turn).
+// The slot's filled blocks written into the table, in order (it has the turn).
 void hand_on(SharedImport& im, SplitSlot& s) {
     for (int b = 0; b <= s.cur; ++b) {
         const long n = s.out_n[b];
         if (n == 0) continue;
         im.room.ahead_of(im.t, n);
-        tbl_append_records(im.t, s.out[b], n);
+        tbl_write_records(im.t, s.out[b].data(), n);
         im.added += n;
         s.out_n[b] = 0;
     }
@@ -201,121 +226,122 @@ struct ChunkOut {
     void keep(size_t) { slot_done(); }
 };
 
-// A splitter's job: the slot's chunk split, and its records into the table
-// in their turn.
-void split_chunk(SharedImport& im, SplitSlot& s) {
-    fail_on_helper_thread();
-    try {
-        ChunkOut out{im, s};
-        Splitter<ChunkOut> sp{im.width, out};
-        SourceFeed<ChunkOut> feed(sp, im.code);
-        feed(s.in.data(), s.in_n);
-        if (s.last) feed.end();
-        take_turn(im, s);
-        hand_on(im, s);
-        pass_turn(im, s, sp.done);
-    } catch (const ChunkDropped& d) {
-        if (d.pass_turn) pass_turn(im, s, true);
-    } catch (const HelperFailure& f) {
-        {
-            std::lock_guard<std::mutex> hold(im.lock);
-            if (!im.failed) im.failure = f.text;
-            im.failed = true;
+// The lines of chunk s.chunk split; true when the input ended in them
+// (Ctrl-Z, or the import was stopped).
+bool split_lines(SharedImport& im, SplitSlot& s) {
+    const int64_t begin = im.chunk_begin(s.chunk);
+    const int64_t next = im.chunk_begin(s.chunk + 1);
+    // The lines end after the first LF from byte next - 1 on; the last
+    // chunk's run to the end of the source, however long it has grown.
+    const int64_t end_from = next >= im.size ? INT64_MAX : next - 1;
+    ChunkOut out{im, s};
+    Splitter<ChunkOut> sp{im.width, out};
+    SourceFeed<ChunkOut> feed(sp, im.code);
+    int64_t at = s.chunk == 0 ? 0 : begin - 1;
+    bool started = s.chunk == 0;
+    for (;;) {
+        if (im.stopped()) return true;
+        const size_t n = tio_read_upto_at(im.fd, s.in.data(), im.piece, at, im.path);
+        if (n == 0) break;  // the end of the source
+        const char* p = s.in.data();
+        const char* q = p + n;
+        if (!started) {
+            // The lines begin after the first LF before byte next - 1.
+            const int64_t search = std::min<int64_t>(int64_t(n), next - 1 - at);
+            const void* lf = search > 0 ? std::memchr(p, LF, size_t(search)) : nullptr;
+            if (!lf) {
+                if (at + int64_t(n) >= next - 1) return false;  // none begins here
+                at += int64_t(n);
+                continue;
+            }
+            p = static_cast<const char*>(lf) + 1;
+            started = true;
         }
-        im.turn_moved.notify_all();
+        if (at + int64_t(n) > end_from) {
+            const char* from =
+                std::max<const char*>(p, s.in.data() + std::max<int64_t>(0, end_from - at));
+            if (const void* lf = std::memchr(from, LF, size_t(q - from))) {
+                feed(p, size_t(static_cast<const char*>(lf) + 1 - p));
+                return sp.done;
+            }
+        }
+        feed(p, size_t(q - p));
+        if (sp.done) return true;
+        at += int64_t(n);
     }
-    s.out_n[0] = s.out_n[1] = 0;
-    s.cur = 0;
-    s.has_turn = false;
+    feed.end();
+    return sp.done;
 }
 
-// The splitter slots of one import; their threads end with it, however it ends.
-struct SplitSlots {
-    std::vector<std::unique_ptr<SplitSlot>> slots;
-    ~SplitSlots() {
-        for (auto& s : slots) worker_stop(s->worker);
+// A splitter's work: the next chunk while there is one.
+void split_chunks(SharedImport& im, SplitSlot& s) {
+    fail_on_helper_thread();
+    for (;;) {
+        if (im.over.load() || im.stopped()) return;
+        s.chunk = im.next_chunk.fetch_add(1);
+        if (s.chunk > 0 && im.chunk_begin(s.chunk) >= im.size) return;
+        try {
+            const bool ended = split_lines(im, s);
+            take_turn(im, s);
+            hand_on(im, s);
+            pass_turn(im, s, ended);
+        } catch (const ChunkDropped& d) {
+            if (d.pass_turn) pass_turn(im, s, true);
+        } catch (const HelperFailure& f) {
+            {
+                std::lock_guard<std::mutex> hold(im.lock);
+                if (!im.failed) im.failure = f.text;
+                im.failed = true;
+            }
+            im.over = true;
+            im.turn_moved.notify_all();
+        }
+        s.out_n[0] = s.out_n[1] = 0;
+        s.cur = 0;
+        s.has_turn = false;
     }
-    void wait_all() {
-        for (auto& s : slots)
-            if (worker_started(s->worker)) worker_wait(s->worker);
-    }
-};
+}
 
-// The import from an open file shared among `shape.splitters` threads.
+// The import from an open file shared among `shape.splitters` threads, the
+// calling one among them.
 long import_shared(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
                    TextCode code, const LinesImportShape& shape) {
     tbl_stream_appends(t);
     SharedImport im;
     im.t = t;
+    im.fd = fd;
+    im.path = text_path;
+    im.stop = stop;
     im.code = code;
     im.width = size_t(tbl_field(t, 0).width);
     im.record_length = t->hdr.record_length;
     im.per_block = std::max<long>(1, long(shape.block / im.record_length));
     im.short_records = one_short_field(t);
-    const size_t chunk_most = std::max<size_t>(shape.chunk, 1);
-    SplitSlots pool;
+    im.size = tio_size(fd, text_path);
+    im.chunk_most = std::max<size_t>(shape.chunk, 1);
+    im.first_chunk = std::clamp<size_t>(shape.first_chunk, 1, im.chunk_most);
+    im.piece = std::min(im.chunk_most, READ_CHUNK);
+    std::vector<std::unique_ptr<SplitSlot>> slots;
     for (int i = 0; i < shape.splitters; ++i) {
-        pool.slots.push_back(std::make_unique<SplitSlot>());
-        SplitSlot* s = pool.slots.back().get();
-        s->in.resize(chunk_most);
-        for (BlockBuffer& b : s->out)
+        slots.push_back(std::make_unique<SplitSlot>());
+        slots.back()->in.resize(im.piece);
+        for (BlockBuffer& b : slots.back()->out)
             b.resize(size_t(im.per_block) * im.record_length + TABLE_BLOCK_SLACK);
     }
-    auto over = [&] {
-        std::lock_guard<std::mutex> hold(im.lock);
-        return im.failed || im.input_ended;
-    };
-
-    std::string carry;  // the bytes after the last LF of the chunk before
-    size_t want = std::clamp<size_t>(shape.first_chunk, 1, chunk_most);
-    long serial_added = 0;
-    for (long next = 0;; ++next) {
-        if (stop && stop->load(std::memory_order_relaxed)) break;
-        SplitSlot& s = *pool.slots[size_t(next % shape.splitters)];
-        if (!worker_started(s.worker)) worker_start(s.worker, [&im, &s] { split_chunk(im, s); });
-        worker_wait(s.worker);
-        if (over()) break;
-        std::memcpy(s.in.data(), carry.data(), carry.size());
-        size_t n = carry.size();
-        bool at_end = false;
-        while (n < want) {
-            const size_t got = tio_read(fd, s.in.data() + n, want - n, text_path);
-            if (got == 0) {
-                at_end = true;
-                break;
-            }
-            n += got;
-        }
-        if (n == 0) break;
-        const void* lf = memrchr(s.in.data(), LF, n);
-        if (!at_end && !lf) {
-            // No LF in a whole chunk (a very long line, or lines that end
-            // in CR alone): from here the import splits on its own thread.
-            pool.wait_all();
-            if (!over())
-                serial_added = import_serial(t, fd, text_path, stop, code, im.room,
-                                             std::string_view(s.in.data(), n));
-            break;
-        }
-        const size_t cut = at_end ? n : size_t(static_cast<const char*>(lf) - s.in.data()) + 1;
-        carry.assign(s.in.data() + cut, n - cut);
-        s.in_n = cut;
-        s.chunk = next;
-        s.last = at_end;
-        worker_hand(s.worker);
-        if (at_end) break;
-        want = std::min(want * 2, chunk_most);
-    }
-    pool.wait_all();
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < slots.size(); ++i)
+        helpers.push_back(quiet_thread([&im, s = slots[i].get()] { split_chunks(im, *s); }));
+    split_chunks(im, *slots[0]);
+    for (std::thread& h : helpers) h.join();
     if (im.failed) fail_fatal(im.failure);
-    return im.added + serial_added;
+    return im.added;
 }
 
 // The import from an open file by the shape given.
 long import_from(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
                  TextCode code, const LinesImportShape& shape) {
     DiskRoom room;
-    if (shape.splitters <= 1 || text_code_hides_line_ends(code))
+    if (shape.splitters <= 1 || text_code_hides_line_ends(code) || !tio_is_regular(fd))
         return import_serial(t, fd, text_path, stop, code, room);
     return import_shared(t, fd, text_path, stop, code, shape);
 }

@@ -375,32 +375,26 @@ using TableOwner = std::unique_ptr<Table, TableRelease>;
 
 // Hands the loaded block's changed records to the writer and leaves the
 // table the other buffer (its contents undefined) to fill next.
-// Hands the n records from record `first` on, which `spare` holds, to the
-// table's writer (started here the first time); the writer is idle.
-void hand_spare(Table* t, long first, long n) {
+void flush_block_behind(Table* t) {
+    if (!t->block_dirty) return;
+    keep_pace(t->feed_out, t->block_first + t->block_n - 1);
+    wait_writes(t);  // the spare buffer is free again
     if (!t->writer) {
         auto made = std::make_unique<BlockWriter>();
         BlockWriter* writer = made.get();
         worker_start(writer->worker, [writer] { write_block(writer); });
         t->writer = made.release();
     }
+    t->spare.resize(t->block.size());
+    std::swap(t->block, t->spare);
     BlockWriter* w = t->writer;
     w->fd = t->fd;
     w->data = t->spare.data();
-    w->size = size_t(n) * t->hdr.record_length;
-    w->offset = record_offset(t, first);
+    w->size = size_t(t->block_n) * t->hdr.record_length;
+    w->offset = record_offset(t, t->block_first);
     w->feed = t->feed_out;
-    w->last = first + n - 1;
+    w->last = t->block_first + t->block_n - 1;
     worker_hand(w->worker);
-}
-
-void flush_block_behind(Table* t) {
-    if (!t->block_dirty) return;
-    keep_pace(t->feed_out, t->block_first + t->block_n - 1);
-    wait_writes(t);  // the spare buffer is free again
-    t->spare.resize(t->block.size());
-    std::swap(t->block, t->spare);
-    hand_spare(t, t->block_first, t->block_n);
     t->block_dirty = false;
     t->block_first = 0;  // the buffer now loaded holds nothing yet
     t->block_n = 0;
@@ -732,24 +726,22 @@ char* tbl_append_open(Table* t) {
 
 void tbl_append_done(Table* t) { append_done_in_block(t); }
 
-void tbl_append_records(Table* t, BlockBuffer& records, long n) {
+void tbl_write_records(Table* t, const char* records, long n) {
     require_writable(t);
-    if (!t->write_behind) fail_fatal("Table not streamed " + t->path);
     if (n <= 0) return;
-    flush_block_behind(t);  // records appended one at a time go first
+    flush_block(t);  // records appended one at a time go first, and are written
     const long first = t->count + 1;
     keep_pace(t->feed_out, first + n - 1);
-    wait_writes(t);
-    const size_t size = records.size();
-    std::swap(records, t->spare);
-    records.resize(size);
-    hand_spare(t, first, n);
+    if (int err = tio_try_write_at(t->fd, records, size_t(n) * t->hdr.record_length,
+                                   record_offset(t, first)))
+        fail_write(t, err);
     t->count += n;
     t->changed = true;
     t->recno = t->count;
     t->bof = false;
     t->block_first = 0;  // the loaded buffer holds none of the records
     t->block_n = 0;
+    if (t->feed_out) announce(t->feed_out, t->count);
 }
 
 void tbl_stream_appends(Table* t) {

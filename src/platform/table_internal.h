@@ -109,9 +109,7 @@ inline void append_done_in_block(Table* t) {
 }
 
 // Appends n whole records made elsewhere (flag byte first, record_length
-// bytes each) to a table whose appends are streamed (tbl_stream_appends),
-// after any record appended before: `records` goes to the table's writer as
-// it is, and gets in its place a buffer of its size whose bytes are
-// undefined. The feed of the table and its pace apply as to the table's own
-// blocks.
-void tbl_append_records(Table* t, BlockBuffer& records, long n);
+// bytes each) after the table's last record, written to the file at once on
+// the calling thread, and announces them to the table's feed. The feed's
+// pace applies as to the table's own blocks.
+void tbl_write_records(Table* t, const char* records, long n);

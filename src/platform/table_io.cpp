@@ -94,6 +94,24 @@ size_t tio_read(int fd, void* buf, size_t n, const std::string& path) {
     }
 }
 
+size_t tio_read_upto_at(int fd, void* buf, size_t n, int64_t off, const std::string& path) {
+    char* p = static_cast<char*>(buf);
+    size_t got = 0;
+    while (got < n) {
+        ssize_t r = ::pread(fd, p + got, n - got, off + int64_t(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) fail_io("Read error", path, errno);
+        if (r == 0) break;
+        got += size_t(r);
+    }
+    return got;
+}
+
+bool tio_is_regular(int fd) {
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path) {
     const char* p = static_cast<const char*>(buf);
     while (n > 0) {

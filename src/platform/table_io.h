@@ -29,6 +29,10 @@ int tio_try_read_at(int fd, void* buf, size_t n, int64_t off);
 [[noreturn]] void tio_fail_read(const std::string& path, int err);
 // Reads up to n bytes from the current position; 0 at the end of the file.
 size_t tio_read(int fd, void* buf, size_t n, const std::string& path);
+// Reads up to n bytes at offset, fewer only where the file ends; 0 past its end.
+size_t tio_read_upto_at(int fd, void* buf, size_t n, int64_t off, const std::string& path);
+// Whether the open file is a regular file (which can be read at any offset).
+bool tio_is_regular(int fd);
 void tio_write_at(int fd, const void* buf, size_t n, int64_t off, const std::string& path);
 void tio_write(int fd, const void* buf, size_t n, const std::string& path);
 // The same as tio_write_at without the error routine: 0, or the errno of the
