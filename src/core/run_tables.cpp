@@ -188,6 +188,9 @@ const std::string& run_lines_path() { return g_lines_path; }
 
 void close_tables() {
     end_load();
+    // The output table's last records are written while the text lines' last
+    // block is, rather than after it.
+    if (G.OUTTABLE) tbl_hand_over_appends(G.OUTTABLE);
     if (FixedLinesOut* lines = G.LINEOUT) {
         G.LINEOUT = nullptr;  // gone also when the error routine ends the program
         try {

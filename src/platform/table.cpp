@@ -757,6 +757,10 @@ void tbl_stream_appends(Table* t) {
     t->write_behind = true;
 }
 
+void tbl_hand_over_appends(Table* t) {
+    if (t->write_behind) flush_block_behind(t);
+}
+
 void tbl_stream_reads(Table* t) {
     if (t->writable || t->read_ahead) return;  // only where no write can come between
     t->block_first = 0;

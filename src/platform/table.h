@@ -130,6 +130,10 @@ void tbl_reserve(Table* t, long records);
 // one fills, until the table is closed. The file's bytes are the same; a
 // failed write goes to the error routine at the table's next file access.
 void tbl_stream_appends(Table* t);
+// Hands a streamed table's last appended records to its writer without
+// waiting, so that they are written while the program does other work; the
+// table's next file access (its commit or close) waits for them.
+void tbl_hand_over_appends(Table* t);
 
 // For a read-only table about to be read from start to end (the record
 // loop's work table): bigger blocks, the next one read by a thread of the

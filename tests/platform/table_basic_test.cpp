@@ -75,6 +75,29 @@ TEST_F(TableBasic, StreamedReadsGiveEveryRecordInItsPlace) {
     tbl_close(t);
 }
 
+// Streamed appends handed to the writer early (and a table that does not
+// stream them): every record reaches the file in its place, and appending
+// goes on after a hand-over.
+TEST_F(TableBasic, HandedOverAppendsAreWrittenInOrderAndAppendingGoesOn) {
+    for (bool streamed : {true, false}) {
+        tbl_create("W.DBF", {{"N", 'C', 8, 0}});
+        Table* t = tbl_open("W.DBF");
+        if (streamed) tbl_stream_appends(t);
+        long n = 0;
+        for (long part : {1000L, 5L, 0L, 40000L}) {
+            for (long i = 0; i < part; ++i) tbl_append_raw(t, std::to_string(++n));
+            tbl_hand_over_appends(t);
+        }
+        tbl_close(t);
+        t = tbl_open_read("W.DBF");
+        ASSERT_EQ(tbl_count(t), n) << streamed;
+        long seen = 0;
+        for (tbl_top(t); !tbl_eof(t); tbl_next(t))
+            ASSERT_EQ(std::stol(std::string(tbl_view(t, 0))), ++seen) << streamed;
+        tbl_close(t);
+    }
+}
+
 // A skip of n records goes where n single steps go, from every place, the
 // beginning marker and the end included.
 TEST_F(TableBasic, SkipGoesWhereSingleStepsGo) {
