@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/run_tables.h"
 #include "core/state.h"
@@ -64,6 +65,19 @@ using ListLine = LineBuffer<128>;
 
 ListLine list_line() {
     ListLine line;
+    constexpr size_t NAME = 21, SS = 11, DATE = 11;
+    if (G.CNAME.size() >= NAME && G.SS.size() == SS && G.BDATE.size() == DATE) {
+        // The usual widths (a padded name, the 11 characters of the number
+        // and the date): each part by a move of its fixed size.
+        char* at = line.text;
+        std::memcpy(at, G.CNAME.data(), NAME);
+        std::memcpy(at + NAME, "   ", 3);
+        std::memcpy(at + NAME + 3, G.SS.data(), SS);
+        std::memcpy(at + NAME + 3 + SS, "   ", 3);
+        std::memcpy(at + NAME + 6 + SS, G.BDATE.data(), DATE);
+        line.n = NAME + 6 + SS + DATE;
+        return line;
+    }
     line.put(std::string_view(G.CNAME).substr(0, 21));
     line.put("   ");
     line.put(G.SS);

@@ -111,17 +111,29 @@ const NeedleTable& needle_table() {
 }
 
 // True when the n bytes at a and b are the same (a short text, compared by
-// inline moves: up to 32 bytes with two overlapping pieces of 16 or 8).
+// inline moves: from 16 bytes on, 16 at a time with the last piece ending
+// at the end; below, pieces of 8).
 inline bool same_text(const char* a, const char* b, size_t n) {
+#if defined(__SSE2__)
+    if (n >= 16) {
+        auto same16 = [a, b](size_t at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + at));
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + at));
+            return _mm_cmpeq_epi8(x, y);
+        };
+        __m128i all = same16(n - 16);
+        for (size_t at = 0; at + 16 < n; at += 16) all = _mm_and_si128(all, same16(at));
+        return _mm_movemask_epi8(all) == 0xFFFF;
+    }
+#endif
     auto same = [](const char* x, const char* y, size_t k) { return std::memcmp(x, y, k) == 0; };
-    if (n >= 16 && n <= 32) return same(a, b, 16) && same(a + n - 16, b + n - 16, 16);
     if (n >= 8 && n < 16) return same(a, b, 8) && same(a + n - 8, b + n - 8, 8);
     return std::memcmp(a, b, n) == 0;
 }
 
 // The code of a place text (trailing blanks removed) by the search of the
 // whole table.
-std::string_view code_of(std::string_view line) {
+[[gnu::noinline]] std::string_view code_of(std::string_view line) {
     // The entries found, one bit each (bit e for entry e).
     static_assert(STATE_COUNT <= 64);
     const NeedleTable& table = needle_table();
@@ -185,9 +197,10 @@ std::string_view code_of(std::string_view line) {
     return STATES[63 - __builtin_clzll(counts)].code;
 }
 
-// Place texts repeat all through a death index (a few thousand places), so
-// the codes of recent texts are kept: a direct-mapped memo of whole texts,
-// each compared in full before its code is used. Its size is fixed.
+// Place lines repeat all through a death index (a few thousand places), so
+// the codes of recent lines are kept: a direct-mapped memo of whole lines as
+// they stand (with the work table's fill), each compared in full before its
+// code is used. Its size is fixed.
 struct PlaceMemo {
     static constexpr size_t SLOTS = 4096;
     static constexpr size_t TEXT = 64;  // longer texts are not kept
@@ -199,10 +212,21 @@ struct PlaceMemo {
     Slot slots[SLOTS];
 
     static size_t slot_of(std::string_view text) {
-        uint64_t head = 0, tail = 0;
-        std::memcpy(&head, text.data(), std::min<size_t>(8, text.size()));
-        if (text.size() > 8) std::memcpy(&tail, text.data() + text.size() - 8, 8);
-        uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ text.size()) * 0xFF51AFD7ED558CCDULL;
+        const char* p = text.data();
+        const size_t n = text.size();
+        uint64_t a = 0, b = 0, c = 0;
+        if (n >= 31) {
+            // A place line: the 24 characters after "2 PLAC ", where places
+            // differ (the end of the line is mostly fill).
+            std::memcpy(&a, p + 7, 8);
+            std::memcpy(&b, p + 15, 8);
+            std::memcpy(&c, p + 23, 8);
+        } else {
+            std::memcpy(&a, p, std::min<size_t>(8, n));
+            if (n > 8) std::memcpy(&b, p + n - 8, 8);
+        }
+        const uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ULL) ^ (c * 0xC2B2AE3D27D4EB4FULL) ^ n) *
+                           0xFF51AFD7ED558CCDULL;
         return size_t(h >> 52) & (SLOTS - 1);
     }
 };
@@ -215,18 +239,29 @@ PlaceMemo& place_memo() {
     return *memo;
 }
 
-}  // namespace
-
-std::string_view state_code(std::string_view line) {
-    // No text ends in a blank or a tab: the line's trailing fill holds no match.
-    line = trim_fill_right(line);
-    if (line.size() >= PlaceMemo::TEXT) return code_of(line);
-    PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
-    if (slot.n == line.size() && same_text(slot.text, line.data(), line.size())) return slot.code;
-    slot.code = code_of(line);
+// The code of a line by the search, kept in its slot of the memo (the
+// search apart from the look-up, which then stays small).
+[[gnu::noinline]] std::string_view search_and_keep(PlaceMemo::Slot& slot, std::string_view line) {
+    // No text ends in a blank or a tab: the line's trailing fill holds no
+    // match, and is left out of the search.
+    slot.code = code_of(trim_fill_right(line));
     slot.n = uint8_t(line.size());
     std::memcpy(slot.text, line.data(), line.size());
     return slot.code;
+}
+
+// The code of a line longer than the memo keeps.
+[[gnu::noinline]] std::string_view code_of_long(std::string_view line) {
+    return code_of(trim_fill_right(line));
+}
+
+}  // namespace
+
+std::string_view state_code(std::string_view line) {
+    if (line.size() > PlaceMemo::TEXT) return code_of_long(line);
+    PlaceMemo::Slot& slot = place_memo().slots[PlaceMemo::slot_of(line)];
+    if (slot.n == line.size() && same_text(slot.text, line.data(), line.size())) return slot.code;
+    return search_and_keep(slot, line);
 }
 
 std::string STATELOOK(std::string_view line) { return std::string(state_code(line)); }

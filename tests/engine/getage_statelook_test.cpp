@@ -196,6 +196,18 @@ TEST(StateLook, TextsMetAgainGiveTheSameCodes) {
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < lines.size(); ++i)
             ASSERT_EQ(STATELOOK(lines[i]), want[i]) << pass << " " << lines[i];
+    // Lines alike in their first 40 characters (kept in one place of the
+    // memo), and the same lines with more or less fill or none.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const StateCase& st : states) {
+            const std::string text =
+                "2 PLAC Saint Mary of the Woods Township 7, " + std::string(st.line);
+            for (size_t fill : {size_t(0), size_t(1), size_t(60 - text.size())}) {
+                const std::string line = text + std::string(fill, ' ');
+                ASSERT_EQ(STATELOOK(line), st.code) << pass << " " << line;
+            }
+        }
+    }
     std::thread fresh([&] {
         for (size_t i = lines.size(); i-- > 0;) ASSERT_EQ(STATELOOK(lines[i]), want[i]) << lines[i];
     });

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "core/state.h"
+#include "engine/listing.h"
 #include "engine/single.h"
 #include "platform/cells.h"
 #include "platform/headless.h"
@@ -68,6 +70,33 @@ protected:
         single_loop();
     }
 };
+
+// The listing line against its layout put together plainly: the name cut
+// to 21 characters, three blanks, the number, three blanks, the birth date;
+// for the usual widths and for shorter or longer values.
+TEST(ListingLine, NameNumberAndBirthDate) {
+    const struct {
+        const char* cname;
+        const char* ss;
+        const char* bdate;
+    } cases[] = {
+        {"JOHNSON, ANNA                 ", "782-70-4238", "11 OCT 1913"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ    ", "123-45-6789", "       1906"},
+        {"ABCDEFGHIJKLMNOPQRSTU", "123-45-6789", "   JUL 1906"},
+        {"SHORT, NAME", "123-45-6789", "11 OCT 1913"},
+        {"JOHNSON, ANNA                 ", "12345", "11 OCT 1913"},
+        {"JOHNSON, ANNA                 ", "782-70-4238", "ABT 11 OCT 1913"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        G.CNAME = c.cname;
+        G.SS = c.ss;
+        G.BDATE = c.bdate;
+        const std::string want =
+            std::string(c.cname).substr(0, 21) + "   " + c.ss + "   " + c.bdate;
+        EXPECT_EQ(listing_text(), want) << c.cname;
+    }
+}
 
 TEST_F(Listing, PauseAfterSeventeenNamesThenEndMessage) {
     run_listing(20, true, {'x', 'q'});
