@@ -26,7 +26,7 @@ struct SingleWidth {
     const char* heading;
 };
 
-const SingleWidth WIDTH132 = {
+constexpr SingleWidth WIDTH132 = {
     22,
     28,
     75,
@@ -37,7 +37,7 @@ const SingleWidth WIDTH132 = {
     "SS#          Birth St/Date"
     " "
     "    Death St/Date    Age  Zip    Resident Localities     Benefit Localities"};
-const SingleWidth WIDTH160 = {
+constexpr SingleWidth WIDTH160 = {
     25,
     std::string::npos,
     78,
@@ -124,7 +124,10 @@ void cont_line_into(LineText& line, int type132, std::string_view residence,
                     std::string_view benefit) {
     const SingleWidth& w = width_of(type132);
     line.n = 0;
-    line.blanks(w.cont_blanks + 1);
+    // The blanks in front, a number known here for each width, set by
+    // inline stores rather than a library call.
+    if (type132 == 1) line.blanks(WIDTH132.cont_blanks + 1);
+    else line.blanks(WIDTH160.cont_blanks + 1);
     line.put(residence.substr(0, w.entry));
     line.put("   ");
     line.put(benefit.substr(0, w.entry));
