@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "core/own_files.h"
 #include "core/state.h"
@@ -20,6 +21,7 @@ namespace {
 // record loop: the loop reads each line once the load has written it.
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
+Table* g_load_table = nullptr;           // MRT.DBF as that load fills it, until closed
 LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
 std::string g_counted;                   // the source counted
 std::string g_lines_path;                // the run's fixed-width text lines
@@ -97,6 +99,7 @@ void load_work_table(const std::string& source, bool behind) {
     delete g_load_feed;
     g_load_feed = new TableFeed;
     g_load = lines_import_start(work, source, g_load_feed, code);
+    g_load_table = work;
     g_counted = source;
     G.TOTLINES = -1;  // the record loop starts while the count goes on
     line_total_known();
@@ -202,8 +205,18 @@ void close_tables() {
     }
     zipdb_close_all();  // each with its index, before the tables
     tbl_close_all();
+    g_load_table = nullptr;
     G.WORKTABLE = G.OUTTABLE = nullptr;
     G.WORKREADER = {};
+}
+
+void close_work_table() {
+    end_load();
+    if (Table* t = std::exchange(g_load_table, nullptr)) tbl_close_unsaved(t);
+    if (Table* t = std::exchange(G.WORKTABLE, nullptr)) {
+        G.WORKREADER = {};
+        tbl_close(t);
+    }
 }
 
 void delete_work() {
@@ -225,6 +238,7 @@ void clean_up_at_program_end() {
         if (G.LINEOUT) fixed_lines_abandon(G.LINEOUT);
         G.LINEOUT = nullptr;
         tbl_drop_all();
+        g_load_table = nullptr;
         G.WORKTABLE = G.OUTTABLE = nullptr;
         G.WORKREADER = {};
         delete_work();

@@ -89,6 +89,12 @@ Table* open_work_reader();
 // run's table handles.
 void close_tables();
 
+// Closes the run's own handles on the work table MRT.DBF (the load's and the
+// record loop's) once the run has read it for the last time, so that it can
+// be deleted while the other tables are closed. It is deleted next, so what
+// the load wrote is not committed.
+void close_work_table();
+
 // Deletes the run's work tables MRT.DBF, ASCTEMP.DBF and MRTDBF.DBF (and an
 // MRT2.DBF an earlier version left), the creation's TEMPLATE.DBF and
 // MRTZIP.TMP, and the run's text lines (those that exist).

@@ -599,6 +599,12 @@ void tbl_close(Table* t) {
     TableOwner owned(t);
 }
 
+void tbl_close_unsaved(Table* t) {
+    auto it = std::find(g_open.begin(), g_open.end(), t);
+    if (it != g_open.end()) g_open.erase(it);
+    TableOwner owned(t);
+}
+
 void tbl_close_all() {
     for (Table* t : g_open)
         if (!t->held) ask_helpers_to_stop(t);

@@ -63,6 +63,9 @@ int tbl_read_fields(const std::string& path, std::vector<FieldDef>& fields);
 
 // Commits a changed table (records, 0x1A, count and date) and closes it.
 void tbl_close(Table* t);
+// Closes a table that is deleted next, without committing: its helper
+// threads end and its file is left as it stands.
+void tbl_close_unsaved(Table* t);
 // Closes every open table except the held ones.
 void tbl_close_all();
 // Marks a table that another structure is built on (the zip database): its

@@ -119,12 +119,15 @@ void make_table_file() {
 
 void MAKETEXT() {
     PROC_SCOPE("MAKETEXT");
-    close_tables();
-    // The work table goes while the user's files are made: deleting a large
-    // file takes the system a while, and nothing below uses it. The deletion
-    // has ended when MAKETEXT returns, before any later run can create the
-    // work table again. (Signals stay with the program's own thread.)
+    // The work table goes while the other tables are closed and the user's
+    // files are made: deleting a large file takes the system a while, and
+    // nothing below uses it. Its handles are closed first, or the last close
+    // would free its space on this thread. The deletion has ended when
+    // MAKETEXT returns, before any later run can create the work table again.
+    // (Signals stay with the program's own thread.)
+    close_work_table();
     auto drop_work = quiet_thread<std::jthread>([] { delete_file("MRT.DBF"); });
+    close_tables();
     if (G.ASCIIMAKE == "Y") {
         work_box("   Creating text files.    ");
         set_color(G.OLDCOLOR);

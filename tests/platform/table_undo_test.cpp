@@ -134,3 +134,19 @@ TEST_F(TableUndo, DroppingTablesUndoesTheirAppendsAndCommitsNothing) {
     tbl_close(t);
     EXPECT_EQ(std::filesystem::file_size("W.DBF"), 32u + 32u + 2u + 1u);
 }
+
+// A table closed unsaved (it is deleted next) keeps the count of its last
+// commit, and its writer has ended.
+TEST_F(TableUndo, ClosedUnsavedKeepsItsLastCommit) {
+    tbl_create("W.DBF", {{"LINER", 'C', 60, 0}});
+    Table* w = tbl_open("W.DBF");
+    tbl_append_raw(w, "kept");
+    tbl_commit(w);
+    tbl_stream_appends(w);
+    for (int i = 0; i < 100000; ++i) tbl_append_raw(w, "line");  // some blocks written
+    tbl_close_unsaved(w);
+    Table* t = tbl_open_read("W.DBF");
+    EXPECT_EQ(tbl_count(t), 1);
+    EXPECT_EQ(tbl_get(t, "LINER"), "kept" + std::string(56, ' '));
+    tbl_close(t);
+}
