@@ -74,24 +74,28 @@ struct TableOut {
 };
 
 // The import from an open file on this thread alone, stopping early when
-// `stop` is set; `first` holds bytes of the file already read, which go in
-// ahead of the rest. Returns the records appended.
+// `stop` is set. Returns the records appended.
 long import_serial(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
-                   TextCode code, DiskRoom& room, std::string_view first = {}) {
+                   TextCode code) {
     tbl_stream_appends(t);
     TableOut out{t};
     Splitter<TableOut> s{size_t(tbl_field(t, 0).width), out};
     SourceFeed<TableOut> feed(s, code);
-    feed(first.data(), first.size());
+    DiskRoom room;
     BlockBuffer buf;
     buf.resize(READ_CHUNK);
+    bool at_end = false;
     while (!s.done && !(stop && stop->load(std::memory_order_relaxed))) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
-        if (n == 0) break;
+        if (n == 0) {
+            at_end = true;
+            break;
+        }
         room.ahead_of(t, long(n) / 2);
         feed(buf.data(), n);
     }
-    feed.end();
+    if (at_end) feed.end();  // what the conversion still holds, and the last line
+    else s.finish();
     return out.added;
 }
 
@@ -340,9 +344,8 @@ long import_shared(Table* t, int fd, const std::string& text_path, const std::at
 // The import from an open file by the shape given.
 long import_from(Table* t, int fd, const std::string& text_path, const std::atomic<bool>* stop,
                  TextCode code, const LinesImportShape& shape) {
-    DiskRoom room;
     if (shape.splitters <= 1 || text_code_hides_line_ends(code) || !tio_is_regular(fd))
-        return import_serial(t, fd, text_path, stop, code, room);
+        return import_serial(t, fd, text_path, stop, code);
     return import_shared(t, fd, text_path, stop, code, shape);
 }
 }  // namespace
@@ -358,8 +361,7 @@ LinesImportShape lines_import_shape() {
 
 long lines_import(Table* t, const std::string& text_path, TextCode code) {
     int fd = tio_open_read(text_path);
-    DiskRoom room;
-    long added = import_serial(t, fd, text_path, nullptr, code, room);
+    long added = import_serial(t, fd, text_path, nullptr, code);
     tio_close(fd);
     return added;
 }
