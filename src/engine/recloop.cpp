@@ -41,8 +41,9 @@ void add_output_records(NoteStyle style) {
 }
 
 long g_tag_persons = 0;
-TagValues g_tag_values;  // a person read by its tags
-TextLines g_note_lines;  // its note lines
+TagValues g_tag_values;  // a person read here by its tags
+TextViews g_note_texts;  // the note texts of a person read by its tags
+TextLines g_note_lines;  // their note lines
 
 }  // namespace
 
@@ -59,15 +60,17 @@ void read_person(size_t name_width, NoteStyle style, NoteCount count, bool wide_
     }
     ++g_tag_persons;
     long end = 0;
-    if (tag_ahead_take(first, end, g_tag_values)) {
+    TagValueViews values;
+    if (tag_ahead_take(first, end, values, g_note_texts)) {
         work_skip(end - work_recno());
-        tag_values_into_g(g_tag_values, name_width);
     } else {
         tag_ahead_pause();
-        read_by_tags(head, name_width, g_tag_values);
+        read_by_tags(head, g_tag_values);
+        values = views_of(g_tag_values, g_note_texts);
         tag_ahead_resume(work_recno());
     }
-    note_line_forms(g_tag_values.note_texts, g_note_lines);
+    tag_values_into_g(values, name_width);
+    note_line_forms(g_note_texts, g_note_lines);
     scan_note_lines(g_note_lines, style, count, wide_blanks);
 }
 

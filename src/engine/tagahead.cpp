@@ -11,7 +11,6 @@
 #include "core/run_tables.h"
 #include "engine/gedline.h"
 #include "engine/notestore.h"
-#include "engine/textcopy.h"
 #include "platform/failure.h"
 #include "platform/table.h"
 #include "platform/table_reader.h"
@@ -77,14 +76,23 @@ struct Batch {
             put(*value);
         for (size_t i = 0; i < v.note_texts.n; ++i) put(v.note_texts[i]);
     }
-    // The values of slot s into `v`, whose strings keep their room.
-    void values(const Slot& s, TagValues& v) const {
-        std::string* into[VALUE_PIECES] = {&v.lname, &v.fname, &v.bdate, &v.bplac,
-                                           &v.ddate, &v.dplac, &v.ss};
-        for (uint32_t k = 0; k < VALUE_PIECES; ++k) set_text(*into[k], piece(s.piece + k));
-        v.note_texts.clear();
+    // The values of slot s, as views into the text.
+    TagValueViews values(const Slot& s, TextViews& note_texts) const {
+        note_texts.clear();
         for (uint32_t k = 0; k < s.notes; ++k)
-            v.note_texts.add().assign(piece(s.piece + VALUE_PIECES + k));
+            note_texts.push_back(piece(s.piece + VALUE_PIECES + k));
+        return {piece(s.piece),     piece(s.piece + 1), piece(s.piece + 2), piece(s.piece + 3),
+                piece(s.piece + 4), piece(s.piece + 5), piece(s.piece + 6)};
+    }
+    // Asks for the text of slot i to be brought into the cache, ahead of
+    // its use: the helper wrote it on another core.
+    void prefetch(size_t i) const {
+        if (i >= slots.size()) return;
+        const Slot& s = slots[i];
+        const uint32_t from = s.piece == 0 ? 0 : cuts[s.piece - 1];
+        const uint32_t until = cuts[s.piece + VALUE_PIECES + s.notes - 1];
+        for (uint32_t at = from; at < until; at += 64) __builtin_prefetch(text.data() + at);
+        __builtin_prefetch(&cuts[s.piece]);
     }
 };
 
@@ -294,7 +302,7 @@ void tag_ahead_begin() {
     g_counts = {};
 }
 
-bool tag_ahead_take(long first, long& end, TagValues& values) {
+bool tag_ahead_take(long first, long& end, TagValueViews& values, TextViews& note_texts) {
     if (!g_ahead) return false;
     Ahead& a = *g_ahead;
     advance(a, first);
@@ -307,8 +315,9 @@ bool tag_ahead_take(long first, long& end, TagValues& values) {
     while (b.next < n && b.slots[b.next].first < first) ++b.next;
     if (b.next == n || b.slots[b.next].first != first) return false;
     const Slot& s = b.slots[b.next++];
+    b.prefetch(b.next + 1);
     end = s.end;
-    b.values(s, values);
+    values = b.values(s, note_texts);
     ++g_counts.taken;
     return true;
 }

@@ -32,10 +32,11 @@
 void tag_ahead_begin();
 
 // The values of the block whose first line is record `first`, read ahead,
-// into `values`, and in `end` the record where the block ends (the next
-// record line or the end of the table); false when the helper did not read
-// that block. May wait for the helper to finish the batch that holds it.
-bool tag_ahead_take(long first, long& end, TagValues& values);
+// as views into the batch that holds them (valid until the next take),
+// and in `end` the record where the block ends (the next record line or
+// the end of the table); false when the helper did not read that block.
+// May wait for the helper to finish the batch that holds it.
+bool tag_ahead_take(long first, long& end, TagValueViews& values, TextViews& note_texts);
 
 // Before the loop reads a block by its tags itself: waits until the helper
 // is idle, so that the note store is the loop's.

@@ -267,12 +267,18 @@ void tags_end(TagReading& r, TagValues& v) {
         if (i != ssn_line && !trim(t.text[i]).empty()) v.note_texts.add().assign(t.text[i]);
 }
 
-void note_line_forms(const TextLines& texts, TextLines& lines) {
+void note_line_forms(const TextViews& texts, TextLines& lines) {
     lines.clear();
-    for (size_t i = 0; i < texts.n; ++i) note_line_form(texts[i], lines.add());
+    for (std::string_view text : texts) note_line_form(text, lines.add());
 }
 
-void tag_values_into_g(const TagValues& v, size_t name_width) {
+TagValueViews views_of(const TagValues& v, TextViews& note_texts) {
+    note_texts.clear();
+    for (size_t i = 0; i < v.note_texts.n; ++i) note_texts.push_back(v.note_texts[i]);
+    return {v.lname, v.fname, v.bdate, v.bplac, v.ddate, v.dplac, v.ss};
+}
+
+void tag_values_into_g(const TagValueViews& v, size_t name_width) {
     set_names(v.lname, v.fname, name_width);
     set_text(G.BDATE, v.bdate);
     set_text(G.BPLAC, v.bplac);
@@ -281,7 +287,7 @@ void tag_values_into_g(const TagValues& v, size_t name_width) {
     set_text(G.SS, v.ss);
 }
 
-void read_by_tags(const BlockHead& head, size_t name_width, TagValues& v) {
+void read_by_tags(const BlockHead& head, TagValues& v) {
     // Only the program's thread reads blocks here.
     static TagReading reading;
     TagReading& t = reading;
@@ -290,5 +296,4 @@ void read_by_tags(const BlockHead& head, size_t name_width, TagValues& v) {
     for (; !work_eof() && !is_record_line(work_line()); work_skip(1))
         take_line(t, work_line(), true);
     tags_end(t, v);
-    tag_values_into_g(v, name_width);
 }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/notes.h"
 #include "engine/person.h"
@@ -77,18 +78,25 @@ void tags_begin(TagReading& r);
 void tags_take(TagReading& r, std::string_view line, bool may_open = true);
 // The values of the block whose lines were taken.
 void tags_end(TagReading& r, TagValues& v);
+// The same values as views (into a TagValues, or into the batch of the
+// helper that made them), and the note texts as views.
+struct TagValueViews {
+    std::string_view lname, fname, bdate, bplac, ddate, dplac, ss;
+};
+using TextViews = std::vector<std::string_view>;
+TagValueViews views_of(const TagValues& v, TextViews& note_texts);
+
 // Sets the person values of G from `v`: LNAME, FNAME, CNAME and CNAME2
 // (made up to name_width), BDATE, BPLAC, DDATE, DPLAC and SS.
-void tag_values_into_g(const TagValues& v, size_t name_width);
+void tag_values_into_g(const TagValueViews& v, size_t name_width);
 
 // The note lines of the note texts as the note scan reads them: the
 // death-index layout's note lines that carry the same texts (note_line_form).
-void note_line_forms(const TextLines& texts, TextLines& lines);
+void note_line_forms(const TextViews& texts, TextLines& lines);
 
 // Reads the block from the lines held in `head` on, then from the cursor up
-// to the next record line (the cursor stays on it): its values into `v` and
-// the person values of G.
-void read_by_tags(const BlockHead& head, size_t name_width, TagValues& v);
+// to the next record line (the cursor stays on it): its values into `v`.
+void read_by_tags(const BlockHead& head, TagValues& v);
 
 // The note line of the death-index layout that gives the scan of note lines
 // what a note line of this text should: "1 NOTE " and the text, so that the
