@@ -248,6 +248,7 @@ void stop_thread(Ahead& a) {
 }
 
 void abandon() {
+    g_allowed = false;
     if (!g_ahead) return;
     std::unique_ptr<Ahead> a(g_ahead);
     g_ahead = nullptr;
