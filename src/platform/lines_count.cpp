@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -161,11 +162,19 @@ struct LineCounter {
     long total() const { return count + (pending ? 1 : 0); }
 };
 
+// A UTF-8 byte-order mark at the start of the file makes the import read it
+// as UTF-8, which drops the mark: it is no text of the first line (a file of
+// the mark alone makes no record).
+size_t leading_mark(const char* p, size_t n) {
+    return n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+}
+
 }  // namespace
 
 long lines_count_bytes(std::string_view data) {
     LineCounter c;
-    c.feed(data.data(), data.size());
+    const size_t mark = leading_mark(data.data(), data.size());
+    c.feed(data.data() + mark, data.size() - mark);
     return c.total();
 }
 
@@ -174,10 +183,11 @@ long lines_count(const std::string& text_path) {
     BlockBuffer buf;
     buf.resize(COUNT_CHUNK);
     LineCounter c;
-    while (!c.done) {
+    for (bool first = true; !c.done; first = false) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
         if (n == 0) break;
-        c.feed(buf.data(), n);
+        const size_t mark = first ? leading_mark(buf.data(), n) : 0;
+        c.feed(buf.data() + mark, n - mark);
     }
     tio_close(fd);
     return c.total();

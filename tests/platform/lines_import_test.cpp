@@ -204,6 +204,18 @@ TEST_F(LinesImport, Utf8FileGivesTheLinesOfItsConvertedText) {
     ASSERT_TRUE(got == want) << "first difference at line " << k;
 }
 
+// A UTF-8 byte-order mark is no text: the count of a file that begins with
+// one is the number of records its UTF-8 import makes.
+TEST_F(LinesImport, ByteOrderMarkIsNoLineOfItsOwn) {
+    for (const char* in : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\x1A", "\xEF\xBB\xBF\r\n",
+                           "\xEF\xBB\xBF"
+                           "0 HEAD\n0 TRLR"}) {
+        const long records = long(import_bytes(in, 60, TextCode::Utf8).size());
+        EXPECT_EQ(lines_count("IN.TXT"), records) << in;
+        EXPECT_EQ(lines_count_bytes(in), records) << in;
+    }
+}
+
 // The count without storing, on many short inputs of every special byte in
 // every position, across its 16- and 64-byte steps.
 TEST(LinesCount, AgreesWithTheRulesOnShortInputs) {
