@@ -25,6 +25,9 @@ namespace {
 using namespace line_rules;
 
 constexpr size_t READ_CHUNK = 512 * 1024;
+// Bytes read past a chunk's end with its last piece: where its last line
+// ends, as a rule, without a read of a whole piece more.
+constexpr size_t TAIL_LOOK = 4096;
 // Records of disk room asked for at a time during the import, once the
 // table has RESERVE_FROM records: a small table costs less without (the
 // room left over past its end must be given back).
@@ -245,7 +248,13 @@ bool split_lines(SharedImport& im, SplitSlot& s) {
     bool started = s.chunk == 0;
     for (;;) {
         if (im.stopped()) return true;
-        const size_t n = tio_read_upto_at(im.fd, s.in.data(), im.piece, at, im.path);
+        // Up to the chunk's end and a look past it, or a whole piece more
+        // while the last line runs on.
+        const size_t look = std::min(TAIL_LOOK, im.piece);
+        const size_t want = at < end_from
+                                ? size_t(std::min<int64_t>(int64_t(im.piece), end_from - at)) + look
+                                : im.piece + look;
+        const size_t n = tio_read_upto_at(im.fd, s.in.data(), want, at, im.path);
         if (n == 0) break;  // the end of the source
         const char* p = s.in.data();
         const char* q = p + n;
@@ -328,7 +337,7 @@ long import_shared(Table* t, int fd, const std::string& text_path, const std::at
     std::vector<std::unique_ptr<SplitSlot>> slots;
     for (int i = 0; i < shape.splitters; ++i) {
         slots.push_back(std::make_unique<SplitSlot>());
-        slots.back()->in.resize(im.piece);
+        slots.back()->in.resize(im.piece + std::min(TAIL_LOOK, im.piece));
         for (BlockBuffer& b : slots.back()->out)
             b.resize(size_t(im.per_block) * im.record_length + TABLE_BLOCK_SLACK);
     }
