@@ -47,11 +47,16 @@ struct ShortText {
         add(text);
     }
     void add(std::string_view text) {
-        if (!is_long && n + text.size() <= ROOM) {
+        if (!is_long && n + text.size() <= ROOM) [[likely]] {
             copy_text(room + n, text.data(), text.size());
             n += text.size();
             return;
         }
+        add_longer(text);
+    }
+    // Out of line, so that the usual add above stays small enough to be
+    // put in place wherever it is called.
+    [[gnu::noinline]] void add_longer(std::string_view text) {
         if (!is_long) longer.assign(room, n);
         is_long = true;
         longer.append(text);

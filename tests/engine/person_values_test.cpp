@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/state.h"
 #include "engine/notes.h"
 #include "engine/person.h"
 
@@ -122,6 +123,33 @@ TEST(NoteLines, MarkersAtEveryPlace) {
     EXPECT_EQ(note_kind("Death Death Benefit"), NoteKind::Benefit);
     EXPECT_EQ(note_kind("DeathResidence Death  Benefit"), NoteKind::Locality);
     EXPECT_EQ(note_kind(""), NoteKind::Locality);
+}
+
+// The marked list: each entry the kind's mark, every zip met since the last
+// locality (a long run of them too) and 40 characters of the locality.
+TEST(NoteLines, MarkedEntriesHoldTheZipsBeforeTheirLocality) {
+    TextLines lines;
+    auto add = [&lines](const std::string& text) { lines.add() = line60(text); };
+    add("1 NOTE Death Residence Localities");
+    for (int i = 0; i < 30; ++i) add("1 NOTE Zip Code: " + std::to_string(10000 + i));
+    add("2 CONT SPRINGFIELD");
+    add("1 NOTE Zip Code: 20000");
+    add("2 CONT DOVER");
+    add("1 NOTE Death Benefit Localities");
+    add("2 CONT SALEM");
+    scan_note_lines(lines, NoteStyle::Marked, NoteCount::None);
+    auto pad40 = [](std::string s) {
+        s.resize(40, ' ');
+        return s;
+    };
+    std::string first = "R:  ";
+    for (int i = 0; i < 30; ++i) first += std::to_string(10000 + i) + "  ";
+    EXPECT_EQ(G.NOTEA[0], first + pad40("SPRINGFIELD"));
+    EXPECT_EQ(G.NOTEA[1], "R:  10029  20000  " + pad40("DOVER"));
+    EXPECT_EQ(G.NOTEA[2], "B:  " + pad40("SALEM"));  // a kind marker begins a new entry
+    EXPECT_EQ(G.NOTEA[3], "           ");
+    EXPECT_EQ(G.RZIP1, "20000  ");
+    EXPECT_EQ(G.BZIP1, "     ");
 }
 
 // Lines put together from markers, their near misses and other words
