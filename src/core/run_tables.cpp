@@ -21,10 +21,11 @@ namespace {
 // record loop: the loop reads each line once the load has written it.
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
-Table* g_load_table = nullptr;           // MRT.DBF as that load fills it, until closed
-LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
-std::string g_counted;                   // the source counted
-std::string g_lines_path;                // the run's fixed-width text lines
+Table* g_load_table = nullptr;              // MRT.DBF as that load fills it, until closed
+LinesCountBehind* g_counting = nullptr;     // the count of the source's lines
+std::string g_counted;                      // the source counted
+TextCode g_counted_code = TextCode::Bytes;  // and its character set
+std::string g_lines_path;                   // the run's fixed-width text lines
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -77,7 +78,7 @@ bool note_record_among(const char* line, size_t width, size_t stride, long n) {
 
 void begin_work_load(const std::string& source, bool behind) {
     if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
-    g_counting = behind ? lines_count_start(source) : nullptr;
+    g_counting = behind ? lines_count_start(source, source_text_code(source)) : nullptr;
 }
 
 void load_work_table(const std::string& source, bool behind) {
@@ -101,6 +102,7 @@ void load_work_table(const std::string& source, bool behind) {
     g_load = lines_import_start(work, source, g_load_feed, code);
     g_load_table = work;
     g_counted = source;
+    g_counted_code = code;
     G.TOTLINES = -1;  // the record loop starts while the count goes on
     line_total_known();
 }
@@ -114,7 +116,7 @@ bool line_total_known() {
     }
     // A count that could not read the file is made again here, where the
     // error routine can offer its Retry.
-    G.TOTLINES = lines >= 0 ? lines : lines_count(g_counted);
+    G.TOTLINES = lines >= 0 ? lines : lines_count(g_counted, g_counted_code);
     return true;
 }
 
@@ -122,7 +124,7 @@ long line_total() {
     if (G.TOTLINES < 0 && g_counting) {
         long lines = lines_count_finish(g_counting);
         g_counting = nullptr;
-        G.TOTLINES = lines >= 0 ? lines : lines_count(g_counted);
+        G.TOTLINES = lines >= 0 ? lines : lines_count(g_counted, g_counted_code);
     }
     line_total_known();
     return G.TOTLINES;

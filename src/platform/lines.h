@@ -66,15 +66,17 @@ long lines_import_finish(LinesImportBehind* job, bool stop);
 void lines_import_abandon(LinesImportBehind* job);
 
 // The number of records lines_import makes of the text file (or of bytes in
-// memory), found without storing them.
-long lines_count(const std::string& text_path);
-long lines_count_bytes(std::string_view data);
+// memory) in the character set `code`, found without storing them. Only
+// the line ends are looked at, so for a set that hides them in its bytes
+// (text_code_hides_line_ends) count the records after the import instead.
+long lines_count(const std::string& text_path, TextCode code = TextCode::Bytes);
+long lines_count_bytes(std::string_view data, TextCode code = TextCode::Bytes);
 // The count on a helper thread, begun ahead of other work;
 // lines_count_finish waits for it and gives -1 when the file could not be
 // read there (nothing is reported: the program's own access to the file
 // meets the failure).
 struct LinesCountBehind;
-LinesCountBehind* lines_count_start(const std::string& text_path);
+LinesCountBehind* lines_count_start(const std::string& text_path, TextCode code = TextCode::Bytes);
 long lines_count_finish(LinesCountBehind* job);
 // Without waiting: true once the count has ended, with its result in
 // `lines` (as lines_count_finish gives it; the job is then gone), false

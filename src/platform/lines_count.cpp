@@ -162,23 +162,23 @@ struct LineCounter {
     long total() const { return count + (pending ? 1 : 0); }
 };
 
-// A UTF-8 byte-order mark at the start of the file makes the import read it
-// as UTF-8, which drops the mark: it is no text of the first line (a file of
-// the mark alone makes no record).
-size_t leading_mark(const char* p, size_t n) {
-    return n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+// The import of a UTF-8 text drops a byte-order mark: at the start of the
+// file it is no text of the first line (a file of the mark alone makes no
+// record). Taken byte for byte, its three bytes are text like any other.
+size_t leading_mark(const char* p, size_t n, TextCode code) {
+    return code == TextCode::Utf8 && n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
 }
 
 }  // namespace
 
-long lines_count_bytes(std::string_view data) {
+long lines_count_bytes(std::string_view data, TextCode code) {
     LineCounter c;
-    const size_t mark = leading_mark(data.data(), data.size());
+    const size_t mark = leading_mark(data.data(), data.size(), code);
     c.feed(data.data() + mark, data.size() - mark);
     return c.total();
 }
 
-long lines_count(const std::string& text_path) {
+long lines_count(const std::string& text_path, TextCode code) {
     int fd = tio_open_read(text_path);
     BlockBuffer buf;
     buf.resize(COUNT_CHUNK);
@@ -186,7 +186,7 @@ long lines_count(const std::string& text_path) {
     for (bool first = true; !c.done; first = false) {
         size_t n = tio_read(fd, buf.data(), buf.size(), text_path);
         if (n == 0) break;
-        const size_t mark = first ? leading_mark(buf.data(), n) : 0;
+        const size_t mark = first ? leading_mark(buf.data(), n, code) : 0;
         c.feed(buf.data() + mark, n - mark);
     }
     tio_close(fd);
@@ -209,14 +209,14 @@ struct LinesCountBehind {
     std::shared_ptr<CountResult> result;
 };
 
-LinesCountBehind* lines_count_start(const std::string& text_path) {
+LinesCountBehind* lines_count_start(const std::string& text_path, TextCode code) {
     auto job = std::make_unique<LinesCountBehind>();
     job->result = std::make_shared<CountResult>();
-    quiet_thread([result = job->result, text_path] {
+    quiet_thread([result = job->result, text_path, code] {
         fail_on_helper_thread();
         long lines = -1;  // the program's thread meets a failure itself
         try {
-            lines = lines_count(text_path);
+            lines = lines_count(text_path, code);
         } catch (const HelperFailure&) {}
         {
             std::lock_guard<std::mutex> hold(result->lock);

@@ -204,16 +204,20 @@ TEST_F(LinesImport, Utf8FileGivesTheLinesOfItsConvertedText) {
     ASSERT_TRUE(got == want) << "first difference at line " << k;
 }
 
-// A UTF-8 byte-order mark is no text: the count of a file that begins with
-// one is the number of records its UTF-8 import makes.
-TEST_F(LinesImport, ByteOrderMarkIsNoLineOfItsOwn) {
-    for (const char* in : {"\xEF\xBB\xBF", "\xEF\xBB\xBF\x1A", "\xEF\xBB\xBF\r\n",
-                           "\xEF\xBB\xBF"
-                           "0 HEAD\n0 TRLR"}) {
-        const long records = long(import_bytes(in, 60, TextCode::Utf8).size());
-        EXPECT_EQ(lines_count("IN.TXT"), records) << in;
-        EXPECT_EQ(lines_count_bytes(in), records) << in;
-    }
+// A UTF-8 byte-order mark is no text of a UTF-8 file, but three bytes of
+// text of a file taken byte for byte: the count of a file that begins with
+// one is the number of records its import in that set makes.
+TEST_F(LinesImport, ByteOrderMarkCountsAsTheImportTakesIt) {
+    using namespace std::string_literals;
+    for (TextCode code : {TextCode::Utf8, TextCode::Bytes})
+        for (const std::string& in :
+             {"\xEF\xBB\xBF"s, "\xEF\xBB\xBF\x1A"s, "\xEF\xBB\xBF\r\n"s, "\xEF\xBB\xBF\0\0\0"s,
+              "\xEF\xBB\xBF"
+              "0 HEAD\n0 TRLR"s}) {
+            const long records = long(import_bytes(in, 60, code).size());
+            EXPECT_EQ(lines_count("IN.TXT", code), records) << in << int(code);
+            EXPECT_EQ(lines_count_bytes(in, code), records) << in << int(code);
+        }
 }
 
 // The count without storing, on many short inputs of every special byte in
