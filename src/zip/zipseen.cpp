@@ -141,9 +141,12 @@ uint32_t number_place(ZipSeen& s, const char* desc) {
 // --- Zips ---------------------------------------------------------------------
 
 uint64_t zip_code(const char* zip) {
-    uint64_t z = 0;
-    std::memcpy(&z, zip, ZIP_WIDTH);
-    return z | ZIP_IN_USE;
+    // The 5 bytes in the low 40 bits, read as one 4-byte and one 1-byte load:
+    // copying them into a zeroed word on the stack and reading it back whole
+    // stalls the load on the two smaller stores before it.
+    uint32_t low;
+    std::memcpy(&low, zip, 4);
+    return (uint64_t(static_cast<unsigned char>(zip[4])) << 32 | low) | ZIP_IN_USE;
 }
 
 size_t zip_set(uint64_t code) { return size_t(fold_mul(code ^ K2, K3)) & (ZIPSEEN_ZIP_SETS - 1); }
