@@ -114,3 +114,13 @@ TEST_F(ZipSeenTest, NumbersRunningOutEmptyTheSetRatherThanMatchAnotherLocality) 
     EXPECT_FALSE(has(key_of("11111", "FIRST PLACE")));
     EXPECT_TRUE(has(key_of("22222", "SECOND PLACE")));
 }
+
+TEST_F(ZipSeenTest, ZipsThatDifferOnlyInTheirLastByteAreKeptApart) {
+    // The last of the zip's bytes, high-bit bytes among them, under one
+    // locality: each zip is its own key, and a last byte never added is not.
+    const std::string lasts = std::string("09 ") + '\0' + char(0x80) + char(0xE9) + char(0xFF);
+    for (char c : lasts) add(key_of(std::string("1234") + c, "SALEM"));
+    for (char c : lasts) EXPECT_TRUE(has(key_of(std::string("1234") + c, "SALEM"))) << int(c);
+    for (char c : {'8', char(0x7F), char(0xFE)})
+        EXPECT_FALSE(has(key_of(std::string("1234") + c, "SALEM"))) << int(c);
+}
