@@ -247,13 +247,17 @@ void stop_thread(Ahead& a) {
     worker_stop(a.worker);
 }
 
-void abandon() {
+// Allows no more reading ahead, and hands over the helper, its thread
+// stopped (nothing when none runs).
+std::unique_ptr<Ahead> take_stopped() {
     g_allowed = false;
-    if (!g_ahead) return;
     std::unique_ptr<Ahead> a(g_ahead);
     g_ahead = nullptr;
-    stop_thread(*a);
+    if (a) stop_thread(*a);
+    return a;
 }
+
+void abandon() { take_stopped(); }
 
 void start(long cursor) {
     static bool hooked = false;
@@ -352,11 +356,8 @@ long tag_ahead_skip_to(long recno) {
 }
 
 void tag_ahead_end() {
-    g_allowed = false;
-    if (!g_ahead) return;
-    std::unique_ptr<Ahead> a(g_ahead);
-    g_ahead = nullptr;
-    stop_thread(*a);
+    std::unique_ptr<Ahead> a = take_stopped();
+    if (!a) return;
     // A failure in a batch the loop did not come to (it ended before).
     std::string failure = a->batches[a->cur].failure;
     if (failure.empty() && a->pending) failure = a->batches[a->cur ^ 1].failure;
