@@ -21,11 +21,13 @@ namespace {
 // record loop: the loop reads each line once the load has written it.
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
-Table* g_load_table = nullptr;              // MRT.DBF as that load fills it, until closed
-LinesCountBehind* g_counting = nullptr;     // the count of the source's lines
-std::string g_counted;                      // the source counted
-TextCode g_counted_code = TextCode::Bytes;  // and its character set
-std::string g_lines_path;                   // the run's fixed-width text lines
+Table* g_load_table = nullptr;           // MRT.DBF as that load fills it, until closed
+LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
+std::string g_counted;                   // the source counted
+TextCode g_counted_code = TextCode::Bytes;
+bool g_code_read =
+    false;  // g_counted_code read for this run's load, not yet taken  // and its character set
+std::string g_lines_path;  // the run's fixed-width text lines
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -78,13 +80,21 @@ bool note_record_among(const char* line, size_t width, size_t stride, long n) {
 
 void begin_work_load(const std::string& source, bool behind) {
     if (g_counting) lines_count_finish(g_counting);  // left by a run that ended early
-    g_counting = behind ? lines_count_start(source, source_text_code(source)) : nullptr;
+    // The source's character set is read once, here, for the count and the load.
+    g_counted = source;
+    g_counted_code = source_text_code(source);
+    g_code_read = true;
+    g_counting = behind && !text_code_hides_line_ends(g_counted_code)
+                     ? lines_count_start(source, g_counted_code)
+                     : nullptr;
 }
 
 void load_work_table(const std::string& source, bool behind) {
     // The text is code page 437 from here on. Where the character set hides
     // the line ends in its bytes, the lines are counted after the load.
-    const TextCode code = source_text_code(source);
+    const TextCode code =
+        g_code_read && g_counted == source ? g_counted_code : source_text_code(source);
+    g_code_read = false;
     if (text_code_hides_line_ends(code) && behind) {
         if (g_counting) lines_count_finish(g_counting);
         g_counting = nullptr;
