@@ -21,13 +21,12 @@ namespace {
 // record loop: the loop reads each line once the load has written it.
 LinesImportBehind* g_load = nullptr;
 TableFeed* g_load_feed = nullptr;
-Table* g_load_table = nullptr;           // MRT.DBF as that load fills it, until closed
-LinesCountBehind* g_counting = nullptr;  // the count of the source's lines
-std::string g_counted;                   // the source counted
-TextCode g_counted_code = TextCode::Bytes;
-bool g_code_read =
-    false;  // g_counted_code read for this run's load, not yet taken  // and its character set
-std::string g_lines_path;  // the run's fixed-width text lines
+Table* g_load_table = nullptr;              // MRT.DBF as that load fills it, until closed
+LinesCountBehind* g_counting = nullptr;     // the count of the source's lines
+std::string g_counted;                      // the source counted
+TextCode g_counted_code = TextCode::Bytes;  // and its character set
+bool g_code_read = false;                   // that set read for this run's load, not yet taken
+std::string g_lines_path;                   // the run's fixed-width text lines
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
