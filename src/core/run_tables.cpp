@@ -151,6 +151,14 @@ Table* open_work_following() {
     if (g_load) tbl_follow(work, g_load_feed, G.TOTLINES);
     return work;
 }
+
+// Whether MRTDBF.DBF only becomes the user's .DBF file by its new name: no
+// delimited text file or CSV file is made from it, and its records are not
+// added to an old table ("Add to it").
+bool output_table_kept_as_is() {
+    const bool read_for_text = G.ASCIIMAKE == "Y" && !text_lines_wanted();
+    return G.DBFKEEP == "Y" && G.OWDBF == "Y" && !read_for_text;
+}
 }  // namespace
 
 Table* open_work_follower() { return open_work_following(); }
@@ -181,7 +189,8 @@ void open_run_tables() {
         G.OUTTABLE = tbl_open("MRTDBF.DBF");
         // Only appended to: its blocks are written on a helper thread, off
         // the record loop's path.
-        tbl_stream_appends(G.OUTTABLE);
+        if (output_table_kept_as_is()) tbl_drop_written(G.OUTTABLE);
+        else tbl_stream_appends(G.OUTTABLE);
     }
     g_lines_path.clear();
     if (text_lines_wanted()) open_text_lines();

@@ -178,7 +178,11 @@ void write_buffer(BehindWriter* w) {
     w->written = done;
     w->failed = failed;
     // A printout into a file is the user's file: to disk as it comes.
-    if (done > 0) tio_start_writeback(w->fd, 0, 0);
+    if (done > 0) {
+        tio_start_writeback(w->fd, 0, 0);
+        // (The file is written at its end: its position says where that is.)
+        if (const off_t end = ::lseek(w->fd, 0, SEEK_CUR); end > 0) tio_drop_written(w->fd, end);
+    }
 }
 
 // Waits until the writer is idle.

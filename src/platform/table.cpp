@@ -26,7 +26,8 @@ struct BlockWriter {
     int64_t offset = 0;
     TableFeed* feed = nullptr;  // told of the block's last record once it is written
     long last = 0;
-    int error = 0;  // errno of a failed write, 0 when none
+    bool drop_written = false;  // the table's tbl_drop_written
+    int error = 0;              // errno of a failed write, 0 when none
 };
 
 // The reader ahead of a streamed read-only table: one block at a time.
@@ -174,6 +175,10 @@ void set_pace(TableFeed* feed, long lead, long left_to) {
 void write_block(BlockWriter* w) {
     int err = tio_try_write_at(w->fd, w->data, w->size, w->offset);
     if (err == 0 && w->feed) announce(w->feed, w->last);
+    if (err == 0 && w->drop_written) {
+        tio_start_writeback(w->fd, w->offset, int64_t(w->size));
+        tio_drop_written(w->fd, w->offset + int64_t(w->size));
+    }
     if (err != 0 && w->error == 0) w->error = err;
 }
 
@@ -394,6 +399,7 @@ void flush_block_behind(Table* t) {
     w->offset = record_offset(t, t->block_first);
     w->feed = t->feed_out;
     w->last = t->block_first + t->block_n - 1;
+    w->drop_written = t->drop_written;
     worker_hand(w->worker);
     t->block_dirty = false;
     t->block_first = 0;  // the buffer now loaded holds nothing yet
@@ -761,6 +767,11 @@ void tbl_stream_appends(Table* t) {
         std::clamp<long>(long(STREAM_FIRST_BLOCK_BYTES / t->hdr.record_length), 1, t->per_block);
     t->block.resize(size_t(t->per_block) * t->hdr.record_length + TABLE_BLOCK_SLACK);
     t->write_behind = true;
+}
+
+void tbl_drop_written(Table* t) {
+    tbl_stream_appends(t);
+    t->drop_written = true;
 }
 
 void tbl_hand_over_appends(Table* t) {

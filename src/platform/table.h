@@ -133,6 +133,10 @@ void tbl_reserve(Table* t, long records);
 // one fills, until the table is closed. The file's bytes are the same; a
 // failed write goes to the error routine at the table's next file access.
 void tbl_stream_appends(Table* t);
+// The same for a table the run fills and does not read again (an output
+// that becomes the user's file): each block written goes to disk at once,
+// and its memory back to the system behind the writing (tio_drop_written).
+void tbl_drop_written(Table* t);
 // Hands a streamed table's last appended records to its writer without
 // waiting, so that they are written while the program does other work; the
 // table's next file access (its commit or close) waits for them.

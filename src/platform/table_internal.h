@@ -55,6 +55,7 @@ struct Table {
     // Streamed appends (tbl_stream_appends): a filled block is written from
     // `spare` by the table's writer while the next block fills.
     bool write_behind = false;
+    bool drop_written = false;  // its written blocks go to disk and leave memory (tbl_drop_written)
     BlockBuffer spare;
     BlockWriter* writer = nullptr;
     // Streamed reads (tbl_stream_reads): the block after the loaded one is

@@ -1,5 +1,6 @@
 #include "platform/table_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -176,6 +177,21 @@ void tio_start_writeback(int fd, int64_t off, int64_t n) {
     ::sync_file_range(fd, off, n, SYNC_FILE_RANGE_WRITE);
 #else
     (void)fd, (void)off, (void)n;
+#endif
+}
+
+void tio_drop_written(int fd, int64_t end) {
+#if defined(__linux__)
+    // Bytes written less than KEEP ago stay; those in the TRY span before
+    // them are offered back on each call, so that a page whose writing to
+    // disk was still going on gets its next chance on a later call.
+    constexpr int64_t KEEP = int64_t(32) << 20, TRY = int64_t(64) << 20;
+    const int64_t to = end - KEEP;
+    if (to <= 0) return;
+    const int64_t from = std::max<int64_t>(0, to - TRY);
+    ::posix_fadvise(fd, from, to - from, POSIX_FADV_DONTNEED);
+#else
+    (void)fd, (void)end;
 #endif
 }
 

@@ -35,7 +35,10 @@ namespace {
 void write_handed(WriteBehind* w) {
     int err = tio_try_write_at(w->fd, w->handed.data(), w->handed_size, w->handed_offset);
     // The lines become the user's file: to disk as they come.
-    if (err == 0) tio_start_writeback(w->fd, w->handed_offset, int64_t(w->handed_size));
+    if (err == 0) {
+        tio_start_writeback(w->fd, w->handed_offset, int64_t(w->handed_size));
+        tio_drop_written(w->fd, w->handed_offset + int64_t(w->handed_size));
+    }
     if (err != 0 && w->err == 0) w->err = err;
 }
 

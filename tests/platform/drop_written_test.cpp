@@ -1,0 +1,64 @@
+// Giving back the memory of a long output's bytes: only those well behind
+// the end of what was written, only where they are on disk, and the bytes
+// themselves unchanged.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <linux/magic.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/table_io.h"
+#include "table_test_util.h"
+
+using tabletest::read_bytes;
+using tabletest::ScratchDir;
+
+namespace {
+constexpr int64_t MB = int64_t(1) << 20;
+
+// How many of the pages of [from, to) of the file are in memory.
+long resident_pages(int fd, int64_t from, int64_t to) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* map = mmap(nullptr, size_t(to - from), PROT_READ, MAP_SHARED, fd, from);
+    if (map == MAP_FAILED) return -1;
+    std::vector<unsigned char> in(size_t((to - from + page - 1) / page));
+    long n = -1;
+    if (mincore(map, size_t(to - from), in.data()) == 0) {
+        n = 0;
+        for (unsigned char c : in) n += c & 1;
+    }
+    munmap(map, size_t(to - from));
+    return n;
+}
+}  // namespace
+
+class DropWritten : public ScratchDir {};
+
+TEST_F(DropWritten, GivesBackOnlyTheBytesWellBehindTheEnd) {
+    struct statfs fs {};
+    ASSERT_EQ(statfs(".", &fs), 0);
+    if (fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a tmpfs keeps its pages in memory";
+    std::string bytes(size_t(100 * MB), '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char('A' + i % 23);
+    const int fd = tio_create("OUT.TXT");
+    tio_write_at(fd, bytes.data(), bytes.size(), 0, "OUT.TXT");
+    tio_sync(fd, "OUT.TXT");  // every page clean: those in the span go
+    const long pages_per_mb = MB / sysconf(_SC_PAGESIZE);
+    ASSERT_EQ(resident_pages(fd, 0, 100 * MB), 100 * pages_per_mb);
+
+    // Within the last 32 MB of an end nothing goes.
+    tio_drop_written(fd, 20 * MB);
+    EXPECT_EQ(resident_pages(fd, 0, 100 * MB), 100 * pages_per_mb);
+    // From 100 MB: the 64 MB before the last 32 go, the start stays (an
+    // earlier call gave it back when the file ended there).
+    tio_drop_written(fd, 100 * MB);
+    EXPECT_EQ(resident_pages(fd, 0, 4 * MB), 4 * pages_per_mb);
+    EXPECT_EQ(resident_pages(fd, 4 * MB, 68 * MB), 0);
+    EXPECT_EQ(resident_pages(fd, 68 * MB, 100 * MB), 32 * pages_per_mb);
+    tio_close(fd);
+    EXPECT_TRUE(read_bytes("OUT.TXT") == bytes);
+}
