@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,21 @@ inline void set_text(std::string& s, const char* text, size_t n) {
 }
 inline void set_text(std::string& s, std::string_view text) {
     set_text(s, text.data(), text.size());
+}
+
+// Sets a string to its parts one after another. The string keeps its room
+// from one use to the next, so that a line of the same length as the last
+// one is written where it stands, without a new allocation; unlike a
+// LineBuffer it cuts nothing.
+inline void set_parts(std::string& s, std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (std::string_view part : parts) n += part.size();
+    if (s.size() != n) s.resize(n);
+    char* at = s.data();
+    for (std::string_view part : parts) {
+        copy_text(at, part.data(), part.size());
+        at += part.size();
+    }
 }
 
 // A line built in place: texts put one after another, cut at the room of

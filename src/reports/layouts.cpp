@@ -2,17 +2,26 @@
 // and the plain single-line layout: the shared record loop with each
 // layout's page check, lines and header.
 #include "reports/layouts.h"
+
+#include <string>
+#include <string_view>
+
 #include "core/constants.h"
 #include "core/state.h"
 #include "engine/notes.h"
 #include "engine/pagehead.h"
 #include "engine/recloop.h"
+#include "engine/textcopy.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
 #include "reports/endprint.h"
 #include "reports/reportlines.h"
 
 namespace {
+
+// The person lines of these layouts, built into a string whose room each
+// line reuses.
+std::string g_line;
 
 // --- MRT2: text style, no localities --------------------------------------
 
@@ -26,8 +35,10 @@ void mrt2_page_check() {
 }
 
 void mrt2_lines() {
-    report_line(vor_line1());
-    report_line(vor_line2());
+    vor_line1(g_line);
+    report_line(g_line);
+    vor_line2(g_line);
+    report_line(g_line);
     G.LINECTR += 2;
     // Localities are not printed here, but a person with a third one still
     // breaks a nearly full page before the empty line.
@@ -49,12 +60,20 @@ void mrt3_page_check() {
 }
 
 void mrt3_lines() {
-    const std::string gap(5, ' ');
-    report_line(vor_line1() + gap + note_entry(G.NOTEA, 1));
-    report_line(vor_line2() + gap + note_entry(G.NOTEA, 2));
+    // The localities column: 5 blanks after the text-style lines, or 58
+    // blanks in front on a line of its own.
+    constexpr std::string_view gap = "     ";
+    constexpr std::string_view indent =
+        "                                                          ";
+    static_assert(indent.size() == 58);
+    vor_line1(g_line);
+    report_line(g_line.append(gap).append(note_entry(G.NOTEA, 1)));
+    vor_line2(g_line);
+    report_line(g_line.append(gap).append(note_entry(G.NOTEA, 2)));
     G.LINECTR += 2;
     for (size_t x = 3; !is_all_blank(note_entry(G.NOTEA, x)); ++x) {
-        report_line(std::string(58, ' ') + note_entry(G.NOTEA, x));
+        set_parts(g_line, {indent, note_entry(G.NOTEA, x)});
+        report_line(g_line);
         G.LINECTR += 1;
         if (G.LINECTR > PAGE_LIMIT) mrt3_new_page();
     }
@@ -72,7 +91,8 @@ void mrt5_page_check() {
 }
 
 void mrt5_lines() {
-    report_line(mrt5_line());
+    mrt5_line(g_line);
+    report_line(g_line);
     G.LINECTR += 1;
 }
 

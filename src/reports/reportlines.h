@@ -1,13 +1,14 @@
 // The person lines of the text-style and plain single-line layouts, from the
-// person in G. Columns count from 1 after the margin.
+// person in G. Columns count from 1 after the margin. Each is built into
+// `line`, whose room is kept from one person to the next.
 #pragma once
 #include <string>
 
 // Text style, first line: CNAME (27) 1-27, "B:" 29-30, BDATE 32-42,
 // "(" age ")" 46-49, birth state 52-53.
-std::string vor_line1();
+void vor_line1(std::string& line);
 // Text style, second line: SS 1-11, "D:" 29-30, DDATE 32-42, death state 52-53.
-std::string vor_line2();
+void vor_line2(std::string& line);
 // Plain single line: CNAME (25) 1-25, SS 27-37, "(" birth state ")" 42-45,
 // BDATE 47-57, "(" death state ")" 63-66, DDATE 68-78, "(" age ")" 82-85.
-std::string mrt5_line();
+void mrt5_line(std::string& line);

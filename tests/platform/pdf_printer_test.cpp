@@ -53,8 +53,14 @@ void set_person(int i) {
     G.NOTEB[0] = "90210  BEVERLY HILLS, LOS ANGELES, CA";
 }
 
-std::vector<std::string> vor_person() { return {vor_line1(), vor_line2(), ""}; }
-std::vector<std::string> mrt5_person() { return {mrt5_line()}; }
+std::string made_by(void (*builder)(std::string&)) {
+    std::string line;
+    builder(line);
+    return line;
+}
+
+std::vector<std::string> vor_person() { return {made_by(vor_line1), made_by(vor_line2), ""}; }
+std::vector<std::string> mrt5_person() { return {made_by(mrt5_line)}; }
 std::vector<std::string> single_person() {
     return {single_main(G.TYPE132), single_cont(G.TYPE132, G.NOTEA[1], G.NOTEB[1])};
 }
