@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -68,19 +67,30 @@ inline void set_text(std::string& s, std::string_view text) {
     set_text(s, text.data(), text.size());
 }
 
+// The parts of set_parts below: a quoted text (its length known where it
+// is copied) or any other text.
+template <size_t N>
+inline std::string_view part_view(const char (&text)[N]) {
+    return {text, N - 1};
+}
+inline std::string_view part_view(std::string_view text) { return text; }
+
+inline void put_part(char*& at, std::string_view part) {
+    copy_text(at, part.data(), part.size());
+    at += part.size();
+}
+
 // Sets a string to its parts one after another. The string keeps its room
 // from one use to the next, so that a line of the same length as the last
 // one is written where it stands, without a new allocation; unlike a
-// LineBuffer it cuts nothing.
-inline void set_parts(std::string& s, std::initializer_list<std::string_view> parts) {
-    size_t n = 0;
-    for (std::string_view part : parts) n += part.size();
+// LineBuffer it cuts nothing. Each part is copied by a move of its own, put
+// in place.
+template <class... Parts>
+inline void set_parts(std::string& s, const Parts&... parts) {
+    const size_t n = (part_view(parts).size() + ...);
     if (s.size() != n) s.resize(n);
     char* at = s.data();
-    for (std::string_view part : parts) {
-        copy_text(at, part.data(), part.size());
-        at += part.size();
-    }
+    (put_part(at, part_view(parts)), ...);
 }
 
 // A line built in place: texts put one after another, cut at the room of

@@ -4,14 +4,12 @@
 #include "reports/layouts.h"
 
 #include <string>
-#include <string_view>
 
 #include "core/constants.h"
 #include "core/state.h"
 #include "engine/notes.h"
 #include "engine/pagehead.h"
 #include "engine/recloop.h"
-#include "engine/textcopy.h"
 #include "platform/failure.h"
 #include "platform/printer.h"
 #include "reports/endprint.h"
@@ -60,19 +58,13 @@ void mrt3_page_check() {
 }
 
 void mrt3_lines() {
-    // The localities column: 5 blanks after the text-style lines, or 58
-    // blanks in front on a line of its own.
-    constexpr std::string_view gap = "     ";
-    constexpr std::string_view indent =
-        "                                                          ";
-    static_assert(indent.size() == 58);
-    vor_line1(g_line);
-    report_line(g_line.append(gap).append(note_entry(G.NOTEA, 1)));
-    vor_line2(g_line);
-    report_line(g_line.append(gap).append(note_entry(G.NOTEA, 2)));
+    vor_line1(g_line, note_entry(G.NOTEA, 1));
+    report_line(g_line);
+    vor_line2(g_line, note_entry(G.NOTEA, 2));
+    report_line(g_line);
     G.LINECTR += 2;
     for (size_t x = 3; !is_all_blank(note_entry(G.NOTEA, x)); ++x) {
-        set_parts(g_line, {indent, note_entry(G.NOTEA, x)});
+        vor_further_entry(g_line, note_entry(G.NOTEA, x));
         report_line(g_line);
         G.LINECTR += 1;
         if (G.LINECTR > PAGE_LIMIT) mrt3_new_page();

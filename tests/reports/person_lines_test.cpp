@@ -31,6 +31,7 @@ const std::string RES1 = "63401  HANNIBAL                      ";
 const std::string RES2 = "63402  PALMYRA, MARION COUNTY, MISSOU";  // 37: over 28 at 132
 const std::string BEN1 = "90210  BEVERLY HILLS                 ";
 const std::string BLANKS37(37, ' ');
+const std::string RES_MARKED = "R:  63401  HANNIBAL, MARION COUNTY, MISSOURI        ";
 
 const PersonCase CASES[] = {
     // The usual widths.
@@ -87,7 +88,7 @@ std::string first_entry(const std::vector<std::string>& list) {
 }
 
 TEST(PersonLines, TextStyleAndPlainSingleLine) {
-    std::string line1, line2, line5;
+    std::string line1, line2, line3, line5;
     for (const PersonCase& c : CASES) {
         SCOPED_TRACE(c.cname);
         set_person(c);
@@ -97,6 +98,17 @@ TEST(PersonLines, TextStyleAndPlainSingleLine) {
         vor_line2(line2);
         EXPECT_EQ(line2, std::string(c.ss) + std::string(16, ' ') + " D: " + c.ddate +
                              std::string(9, ' ') + c.dplac);
+        // With localities: the entry after 5 blanks, or alone after 58.
+        for (const std::string& entry : {RES_MARKED, std::string(" "), std::string()}) {
+            vor_line1(line1, entry);
+            EXPECT_EQ(line1, cname.substr(0, 27) + " B: " + c.bdate + "   (" + age + ")  " +
+                                 c.bplac + "     " + entry);
+            vor_line2(line2, entry);
+            EXPECT_EQ(line2, std::string(c.ss) + std::string(16, ' ') + " D: " + c.ddate +
+                                 std::string(9, ' ') + c.dplac + "     " + entry);
+            vor_further_entry(line3, entry);
+            EXPECT_EQ(line3, std::string(58, ' ') + entry);
+        }
         mrt5_line(line5);
         EXPECT_EQ(line5, cname.substr(0, 25) + " " + c.ss + "    (" + c.bplac + ") " + c.bdate +
                              "     (" + c.dplac + ") " + c.ddate + "   (" + age + ")");
