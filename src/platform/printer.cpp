@@ -181,7 +181,8 @@ void write_buffer(BehindWriter* w) {
     if (done > 0) {
         tio_start_writeback(w->fd, 0, 0);
         // (The file is written at its end: its position says where that is.)
-        if (const off_t end = ::lseek(w->fd, 0, SEEK_CUR); end > 0) tio_drop_written(w->fd, end);
+        if (const off_t end = ::lseek(w->fd, 0, SEEK_CUR); end >= off_t(done))
+            tio_drop_written(w->fd, end - off_t(done), off_t(done));
     }
 }
 

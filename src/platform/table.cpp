@@ -175,10 +175,7 @@ void set_pace(TableFeed* feed, long lead, long left_to) {
 void write_block(BlockWriter* w) {
     int err = tio_try_write_at(w->fd, w->data, w->size, w->offset);
     if (err == 0 && w->feed) announce(w->feed, w->last);
-    if (err == 0 && w->drop_written) {
-        tio_start_writeback(w->fd, w->offset, int64_t(w->size));
-        tio_drop_written(w->fd, w->offset + int64_t(w->size));
-    }
+    if (err == 0 && w->drop_written) tio_drop_written(w->fd, w->offset, int64_t(w->size));
     if (err != 0 && w->error == 0) w->error = err;
 }
 

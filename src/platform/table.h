@@ -134,8 +134,8 @@ void tbl_reserve(Table* t, long records);
 // failed write goes to the error routine at the table's next file access.
 void tbl_stream_appends(Table* t);
 // The same for a table the run fills and does not read again (an output
-// that becomes the user's file): each block written goes to disk at once,
-// and its memory back to the system behind the writing (tio_drop_written).
+// that becomes the user's file): its blocks go to disk as they are written,
+// and their memory back to the system behind the writing (tio_drop_written).
 void tbl_drop_written(Table* t);
 // Hands a streamed table's last appended records to its writer without
 // waiting, so that they are written while the program does other work; the

@@ -180,18 +180,24 @@ void tio_start_writeback(int fd, int64_t off, int64_t n) {
 #endif
 }
 
-void tio_drop_written(int fd, int64_t end) {
+void tio_drop_written(int fd, int64_t off, int64_t n) {
 #if defined(__linux__)
-    // Bytes written less than KEEP ago stay; those in the TRY span before
-    // them are offered back on each call, so that a page whose writing to
-    // disk was still going on gets its next chance on a later call.
-    constexpr int64_t KEEP = int64_t(32) << 20, TRY = int64_t(64) << 20;
-    const int64_t to = end - KEEP;
+    // Bytes written less than KEEP before the step stay. Those in the TRY
+    // span before them are offered back at each step, so a page is offered
+    // TRY / STEP times (each offer walks the span's pages: hence steps, not
+    // every write).
+    constexpr int64_t STEP = int64_t(8) << 20, KEEP = int64_t(32) << 20, TRY = int64_t(96) << 20;
+    const int64_t end = off + n;
+    const int64_t step = end / STEP * STEP;
+    if (n <= 0 || step <= off) return;  // no step in (off, end]
+    const int64_t since = std::max<int64_t>(0, std::min(off, step - STEP));
+    ::sync_file_range(fd, since, end - since, SYNC_FILE_RANGE_WRITE);
+    const int64_t to = step - KEEP;
     if (to <= 0) return;
     const int64_t from = std::max<int64_t>(0, to - TRY);
     ::posix_fadvise(fd, from, to - from, POSIX_FADV_DONTNEED);
 #else
-    (void)fd, (void)end;
+    (void)fd, (void)off, (void)n;
 #endif
 }
 

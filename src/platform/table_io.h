@@ -55,15 +55,17 @@ void tio_sync(int fd, const std::string& path);
 // pages then do not pile up in memory until the system holds back every
 // writer, which at ten million persons cost a third of the run.
 void tio_start_writeback(int fd, int64_t off, int64_t n);
-// For the same files: `end` is where the bytes written so far end. Gives
-// the memory of the bytes well behind it back to the system where they are
-// on disk by now (best effort, without waiting; bytes still on their way to
-// disk keep their memory). A long output then holds a bounded part of the
-// memory instead of its whole size: taking fresh memory for each page cost
-// ten times the writing itself on a virtual machine that hands unused
-// memory back to its host. The bytes written last stay in memory, so a file
-// of a few megabytes keeps all of its own.
-void tio_drop_written(int fd, int64_t end);
+// For the same files: the bytes [off, off + n) have just been written.
+// Each time the writing passes a step of 8 MB, the bytes since the last
+// step start on their way to disk, and the memory of the bytes written
+// 32 to 128 MB before is given back to the system where they are on disk by
+// now (best effort, without waiting: bytes still on their way keep their
+// memory, and get another chance at the next steps). A long output then
+// holds a bounded part of the memory instead of its whole size: taking
+// fresh memory for each page cost ten times the writing itself on a
+// virtual machine that hands unused memory back to its host. A file of a
+// few megabytes keeps all of its own.
+void tio_drop_written(int fd, int64_t off, int64_t n);
 // Gives the file system back the bytes [off, off + n): they read as zero
 // bytes from then on, and the file's size stays. 0, or the errno of the
 // failure (EOPNOTSUPP where the file system cannot).

@@ -37,7 +37,7 @@ void write_handed(WriteBehind* w) {
     // The lines become the user's file: to disk as they come.
     if (err == 0) {
         tio_start_writeback(w->fd, w->handed_offset, int64_t(w->handed_size));
-        tio_drop_written(w->fd, w->handed_offset + int64_t(w->handed_size));
+        tio_drop_written(w->fd, w->handed_offset, int64_t(w->handed_size));
     }
     if (err != 0 && w->err == 0) w->err = err;
 }

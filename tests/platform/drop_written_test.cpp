@@ -50,15 +50,15 @@ TEST_F(DropWritten, GivesBackOnlyTheBytesWellBehindTheEnd) {
     const long pages_per_mb = MB / sysconf(_SC_PAGESIZE);
     ASSERT_EQ(resident_pages(fd, 0, 100 * MB), 100 * pages_per_mb);
 
-    // Within the last 32 MB of an end nothing goes.
-    tio_drop_written(fd, 20 * MB);
+    // Writing that passes no 8 MB step gives nothing back, nor does a step
+    // within the file's first 32 MB.
+    tio_drop_written(fd, 97 * MB, 2 * MB);
+    tio_drop_written(fd, 23 * MB, 2 * MB);
     EXPECT_EQ(resident_pages(fd, 0, 100 * MB), 100 * pages_per_mb);
-    // From 100 MB: the 64 MB before the last 32 go, the start stays (an
-    // earlier call gave it back when the file ended there).
-    tio_drop_written(fd, 100 * MB);
-    EXPECT_EQ(resident_pages(fd, 0, 4 * MB), 4 * pages_per_mb);
-    EXPECT_EQ(resident_pages(fd, 4 * MB, 68 * MB), 0);
-    EXPECT_EQ(resident_pages(fd, 68 * MB, 100 * MB), 32 * pages_per_mb);
+    // The step at 96 MB gives back what was written before the last 32 MB.
+    tio_drop_written(fd, 95 * MB, 3 * MB);
+    EXPECT_EQ(resident_pages(fd, 0, 64 * MB), 0);
+    EXPECT_EQ(resident_pages(fd, 64 * MB, 100 * MB), 36 * pages_per_mb);
     tio_close(fd);
     EXPECT_TRUE(read_bytes("OUT.TXT") == bytes);
 }
