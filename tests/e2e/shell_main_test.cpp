@@ -139,9 +139,10 @@ TEST(Farewell, LeftEndsTooAndTheExitIsClean) {
     run.keys({"Left"});
     ASSERT_TRUE(run.wait_ended(8000)) << run.screen_text();
     EXPECT_EQ(run.exit_status(), 0);
-    // (tmux's note about the ended pane may scroll the screen by a row.)
-    EXPECT_NE(run.screen_text().find("HAGO! later...quintel."), std::string::npos)
-        << run.screen_text();
+    // tmux may show the pane ended before it has drawn the program's last
+    // output: the box is waited for. (tmux's note about the ended pane may
+    // scroll the screen by a row.)
+    EXPECT_TRUE(run.wait_for("HAGO! later...quintel.")) << run.screen_text();
 }
 
 // A small source file of one person.
