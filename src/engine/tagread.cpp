@@ -51,12 +51,13 @@ void note_line_of(std::string& line, std::string_view a, std::string_view b = NO
         line.assign(NOTE).append(a).append(b);
         return;
     }
-    char text[LINE_WIDTH];
-    std::memset(text, ' ', sizeof text);
-    std::memcpy(text, NOTE.data(), NOTE.size());
-    std::memcpy(text + NOTE.size(), a.data(), a.size());
-    std::memcpy(text + NOTE.size() + a.size(), b.data(), b.size());
-    line.assign(text, sizeof text);
+    // Written where the line stands (its room is kept from one person to the
+    // next), the parts by inline moves; a and b never lie in the line.
+    line.assign(size_t(LINE_WIDTH), ' ');
+    char* text = line.data();
+    copy_text(text, NOTE.data(), NOTE.size());
+    copy_text(text + NOTE.size(), a.data(), a.size());
+    copy_text(text + NOTE.size() + a.size(), b.data(), b.size());
 }
 
 // Four characters as one number, for comparing tags at once.

@@ -206,9 +206,12 @@ TEST(NoteLineForm, PositionsCountInTheText) {
     EXPECT_EQ(form("Zip Code:"), pad("1 NOTE Zip Code: "));
     // A kind marker decides before a zip.
     EXPECT_EQ(form("Death Benefit Zip Code: 06875"), pad("1 NOTE Death Benefit Zip Code: 06875"));
-    // A long text (CONC joined) is kept whole.
-    const std::string longer(70, 'X');
-    EXPECT_EQ(form(longer.c_str()), "1 NOTE " + longer);
+    // A long text (CONC joined) is kept whole; one that just fills the line
+    // has no blank after it.
+    for (size_t n : {53, 54, 70}) {
+        const std::string text(n, 'X');
+        EXPECT_EQ(form(text.c_str()), "1 NOTE " + text) << n;
+    }
 }
 
 namespace {
