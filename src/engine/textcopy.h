@@ -84,7 +84,7 @@ inline void put_part(char*& at, std::string_view part) {
 // from one use to the next, so that a line of the same length as the last
 // one is written where it stands, without a new allocation; unlike a
 // LineBuffer it cuts nothing. Each part is copied by a move of its own, put
-// in place.
+// in place. No part may lie in the string itself (it may be resized first).
 template <class... Parts>
 inline void set_parts(std::string& s, const Parts&... parts) {
     const size_t n = (part_view(parts).size() + ...);
