@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/lines.h"
+#include "platform/source_lines.h"
 #include "platform/table.h"
 #include "platform/table_feed.h"
 #include "platform/textcode.h"
@@ -27,6 +28,11 @@ std::string g_counted;                      // the source counted
 TextCode g_counted_code = TextCode::Bytes;  // and its character set
 bool g_code_read = false;                   // that set read for this run's load, not yet taken
 std::string g_lines_path;                   // the run's fixed-width text lines
+// The source of the work table's lines, while the note store may read it in
+// place of the table (open_source_lines); empty when it cannot.
+std::string g_source;
+TextCode g_source_code = TextCode::Bytes;
+size_t g_source_width = 0;
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -57,6 +63,8 @@ bool holds_note(const char* s, size_t n) {
             return true;
     return false;
 }
+
+bool no_line_read_again(const char*, size_t, size_t, long) { return false; }
 
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
@@ -100,6 +108,12 @@ void load_work_table(const std::string& source, bool behind) {
         behind = false;
     }
     Table* work = tbl_open("MRT.DBF");
+    g_source.clear();
+    if (source_lines_possible(source, code)) {
+        g_source = source;
+        g_source_code = code;
+        g_source_width = size_t(tbl_field(work, 0).width);
+    }
     if (!behind) {
         lines_import(work, source, code);
         G.TOTLINES = tbl_count(work);
@@ -170,6 +184,11 @@ Table* open_work_reader() {
     return open_work_following();
 }
 
+SourceLines* open_source_lines(bool keep_places) {
+    if (g_source.empty()) return nullptr;
+    return source_lines_open(g_source, g_source_code, g_source_width, keep_places);
+}
+
 Table* open_work_table() {
     Table* work = open_work_following();
     tbl_stream_reads(work);
@@ -183,7 +202,10 @@ void open_run_tables() {
     // deleted at the end of the run.
     // The load may run ahead of it by a while of the loop's work (when the
     // load is held up) that stays well inside the page cache.
-    tbl_drop_behind(G.WORKTABLE, note_record_among, 128 << 20);
+    // Note records are read again from the table only when the source
+    // itself cannot be read for them.
+    tbl_drop_behind(G.WORKTABLE, g_source.empty() ? note_record_among : no_line_read_again,
+                    128 << 20);
     G.WORKREADER = tbl_reader(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") {
         G.OUTTABLE = tbl_open("MRTDBF.DBF");
@@ -240,6 +262,7 @@ void close_work_table() {
 }
 
 void delete_work() {
+    g_source.clear();
     for (const std::string& name : work_file_names()) delete_file(name);
     if (!g_lines_path.empty()) {
         delete_file(g_lines_path);

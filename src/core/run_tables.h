@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+struct SourceLines;
 struct Table;
 
 // The set-up of a run's tables, in three steps around the making of the
@@ -51,7 +52,8 @@ constexpr int TEXT_LINE_WIDTH = 130;
 // Whether any of the n work table lines at `line` (`width` bytes each,
 // `stride` bytes apart) may be read again once the record loop has passed
 // them: the lines of a note record, which a person's note pointer looks up
-// anywhere in the file (engine/notestore). True for every level-0 line that
+// anywhere in the file (engine/notestore) when they are read from MRT.DBF
+// (see open_source_lines). True for every level-0 line that
 // holds NOTE in any letter case (NOTE and SNOTE records among them), so
 // never false for a note record. The record loop gives the lines it has
 // passed back to the file system only until this answers true.
@@ -83,6 +85,15 @@ Table* open_work_follower();
 // for reads that go ahead of the record loop's cursor. The load then no
 // longer waits for the record loop to keep near it.
 Table* open_work_reader();
+
+// The run's source read once more from its start, its records as the load
+// makes them (platform/source_lines.h, with each record's place when
+// `keep_places`), for the note store: nullptr when its lines can only be
+// read from MRT.DBF (a UTF-16 source, or one that is not a regular file).
+// While the note store reads the source, no note record is read from
+// MRT.DBF: the record loop gives back the pages of every line it has
+// passed, and the load keeps its pace with the loop.
+SourceLines* open_source_lines(bool keep_places);
 
 // Waits for a load still running (stopped early), ends the run's text lines,
 // closes every open zip database and then every open table, and forgets the

@@ -7,21 +7,33 @@
 #include "core/run_tables.h"
 #include "engine/gedline.h"
 #include "engine/workcursor.h"
+#include "platform/source_lines.h"
 #include "platform/table.h"
 #include "platform/table_reader.h"
 
 namespace {
 
+// The note records are read from the source file itself wherever it can be
+// read so (core/run_tables.h: open_source_lines), else from the work table:
+// one of each pair of readers below is used.
 struct NoteStore {
-    Table* ahead = nullptr;  // read on from where the last note was found
+    SourceLines* ahead_source = nullptr;  // read on from where the last note was found
+    Table* ahead = nullptr;
     TableReader ahead_lines;
+    bool ahead_open = false;
     bool ahead_done = false;
-    long other_at = 0;           // the last record line read ahead that may not begin a note record
-    Table* looked_up = nullptr;  // reads the records the index points to
-    // Hash of the cross-reference in the high half, record number in the low.
-    // In pieces rather than one array: it grows without a copy of what it
-    // holds, which would double the memory of a large index for a moment.
+    long other_at = 0;  // the last record line read ahead that may not begin a note record
+    // Read at the records the index points to.
+    SourceLines* looked_up_source = nullptr;
+    Table* looked_up = nullptr;
+    bool indexed = false;
+    // Hash of the cross-reference in the high bits; below it the record
+    // number (work table) or the place of the record's line (source file:
+    // place_bits bits, the hash's highest bits above them). In pieces
+    // rather than one array: it grows without a copy of what it holds,
+    // which would double the memory of a large index for a moment.
     std::deque<uint64_t> index;
+    int place_bits = 32;
 };
 
 NoteStore g_store;
@@ -63,9 +75,16 @@ bool plain_note_record(std::string_view line) {
     return false;
 }
 
+// The source file's records read as the work table's are.
+std::string_view reader_view(SourceLines& r) { return source_lines_view(r); }
+bool reader_eof(SourceLines& r) { return source_lines_eof(r); }
+long reader_recno(const SourceLines& r) { return r.recno; }
+void reader_step_prefetch(SourceLines& r) { source_lines_step(r); }
+
 // The text lines of the note record whose line, taken apart in `first`, is
 // at the reader's cursor; the cursor ends on the next record line.
-void take_note(TableReader& t, const GedLine& first, TextLines& out) {
+template <class Reader>
+void take_note(Reader& t, const GedLine& first, TextLines& out) {
     out.add().assign(first.value);
     for (reader_step_prefetch(t); !reader_eof(t); reader_step_prefetch(t)) {
         std::string_view line = reader_view(t);
@@ -78,14 +97,8 @@ void take_note(TableReader& t, const GedLine& first, TextLines& out) {
 }
 
 // Reads on from where the last search ended; true when the note was met.
-bool find_ahead(std::string_view xref, TextLines& out) {
-    if (!g_store.ahead) {
-        g_store.ahead = open_work_reader();
-        tbl_stream_reads(g_store.ahead);
-        tbl_top(g_store.ahead);
-        g_store.ahead_lines = tbl_reader(g_store.ahead);
-    }
-    TableReader& t = g_store.ahead_lines;
+template <class Reader>
+bool find_ahead_in(Reader& t, std::string_view xref, TextLines& out) {
     while (!reader_eof(t)) {
         std::string_view line = reader_view(t);
         if (is_record_line(line)) {
@@ -101,8 +114,23 @@ bool find_ahead(std::string_view xref, TextLines& out) {
     return false;
 }
 
+bool find_ahead(std::string_view xref, TextLines& out) {
+    if (!g_store.ahead_open) {
+        g_store.ahead_open = true;
+        g_store.ahead_source = open_source_lines(false);
+        if (!g_store.ahead_source) {
+            g_store.ahead = open_work_reader();
+            tbl_stream_reads(g_store.ahead);
+            tbl_top(g_store.ahead);
+            g_store.ahead_lines = tbl_reader(g_store.ahead);
+        }
+    }
+    if (g_store.ahead_source) return find_ahead_in(*g_store.ahead_source, xref, out);
+    return find_ahead_in(g_store.ahead_lines, xref, out);
+}
+
 // Every note record of the work table, by the hash of its cross-reference.
-void make_index() {
+void index_work_table() {
     Table* t = open_work_reader();
     tbl_stream_reads(t);
     tbl_top(t);
@@ -114,39 +142,96 @@ void make_index() {
             g_store.index.push_back(uint64_t(xref_hash(g.xref)) << 32 | uint64_t(reader_recno(r)));
     }
     tbl_close(t);
-    std::sort(g_store.index.begin(), g_store.index.end());
-    g_store.index.shrink_to_fit();
+    g_store.place_bits = 32;
     g_store.looked_up = open_work_reader();
     tbl_random_reads(g_store.looked_up);
 }
 
+// The hash bits of an index entry above `place_bits` bits of place.
+uint64_t hash_key(std::string_view xref, int place_bits) {
+    const int hash_bits = std::min(32, 64 - place_bits);
+    return uint64_t(xref_hash(xref) >> (32 - hash_bits)) << place_bits;
+}
+
+// Every note record of the source file, by the hash of its cross-reference
+// and the place of its line. A file grown since it was opened past what
+// its places' bits hold is indexed again with more.
+void index_source(SourceLines* r) {
+    for (bool whole = false; !whole;) {
+        g_store.index.clear();
+        const int bits = source_lines_place_bits(*r);
+        const uint64_t most = ~uint64_t(0) >> (64 - bits);
+        whole = true;
+        for (; !source_lines_eof(*r); source_lines_step(*r)) {
+            std::string_view line = source_lines_view(*r);
+            if (!is_record_line(line)) continue;
+            GedLine g = parse_ged_line(line);
+            if (!is_note_record(g)) continue;
+            const uint64_t place = source_lines_place(*r);
+            if (place > most) {
+                whole = false;
+                break;
+            }
+            g_store.index.push_back(hash_key(g.xref, bits) | place);
+        }
+        g_store.place_bits = bits;
+        source_lines_close(r);
+        if (!whole) r = open_source_lines(true);
+    }
+    g_store.looked_up_source = open_source_lines(false);
+}
+
+void make_index() {
+    if (SourceLines* r = open_source_lines(true)) index_source(r);
+    else index_work_table();
+    std::sort(g_store.index.begin(), g_store.index.end());
+    g_store.index.shrink_to_fit();
+    g_store.indexed = true;
+}
+
 bool find_in_index(std::string_view xref, TextLines& out) {
-    const uint64_t h = uint64_t(xref_hash(xref)) << 32;
+    const int bits = g_store.place_bits;
+    const uint64_t h = hash_key(xref, bits);
+    const uint64_t places = ~uint64_t(0) >> (64 - bits);
     auto it = std::lower_bound(g_store.index.begin(), g_store.index.end(), h);
-    for (; it != g_store.index.end() && (*it & 0xFFFFFFFF00000000ull) == h; ++it) {
-        tbl_goto(g_store.looked_up, long(*it & 0xFFFFFFFFull));
+    for (; it != g_store.index.end() && (*it & ~places) == h; ++it) {
+        if (SourceLines* r = g_store.looked_up_source) {
+            source_lines_seek(*r, *it & places);
+            if (source_lines_eof(*r)) continue;
+            const GedLine first = parse_ged_line(source_lines_view(*r));
+            if (first.xref != xref) continue;  // another with that hash
+            take_note(*r, first, out);
+            return true;
+        }
+        tbl_goto(g_store.looked_up, long(*it & places));
         TableReader t = tbl_reader(g_store.looked_up);
         const GedLine first = parse_ged_line(reader_view(t));
-        if (first.xref != xref) continue;  // another with that hash
+        if (first.xref != xref) continue;
         take_note(t, first, out);
         return true;
     }
     return false;
 }
 
+void close_ahead() {
+    if (g_store.ahead) tbl_close(g_store.ahead);
+    source_lines_close(g_store.ahead_source);
+    g_store.ahead = nullptr;
+    g_store.ahead_source = nullptr;
+}
+
 }  // namespace
 
 bool note_record_lines(std::string_view xref, TextLines& out, bool may_open) {
     if (!g_store.ahead_done) {
-        if (!g_store.ahead && !may_open) return false;
+        if (!g_store.ahead_open && !may_open) return false;
         if (find_ahead(xref, out)) return true;
         g_store.ahead_done = true;
     }
-    if (!g_store.looked_up) {
+    if (!g_store.indexed) {
         if (!may_open) return false;
         // The reader ahead has read to the end: every note record is indexed.
-        tbl_close(g_store.ahead);
-        g_store.ahead = nullptr;
+        close_ahead();
         make_index();
     }
     find_in_index(xref, out);
@@ -154,14 +239,22 @@ bool note_record_lines(std::string_view xref, TextLines& out, bool may_open) {
 }
 
 long note_records_seen_to(long recno) {
-    if (!g_store.ahead || recno <= g_store.other_at) return recno;
-    return std::max(recno, reader_recno(g_store.ahead_lines));
+    if (recno <= g_store.other_at) return recno;
+    if (g_store.ahead_source) return std::max(recno, reader_recno(*g_store.ahead_source));
+    if (g_store.ahead) return std::max(recno, reader_recno(g_store.ahead_lines));
+    return recno;
 }
 
 void note_records_end() {
-    if (g_store.ahead) tbl_close(g_store.ahead);
+    close_ahead();
     if (g_store.looked_up) tbl_close(g_store.looked_up);
+    g_store.looked_up = nullptr;
     note_records_forget();
 }
 
-void note_records_forget() { g_store = NoteStore{}; }
+void note_records_forget() {
+    // The source readers are no tables: they are closed here in any case.
+    source_lines_close(g_store.ahead_source);
+    source_lines_close(g_store.looked_up_source);
+    g_store = NoteStore{};
+}
