@@ -33,6 +33,7 @@ std::string g_lines_path;                   // the run's fixed-width text lines
 std::string g_source;
 TextCode g_source_code = TextCode::Bytes;
 size_t g_source_width = 0;
+bool g_notes_from_table = false;  // notes_from_work_table
 
 // Waits for a load still running (stopped early when the run is over) and
 // reports its failure.
@@ -109,7 +110,7 @@ void load_work_table(const std::string& source, bool behind) {
     }
     Table* work = tbl_open("MRT.DBF");
     g_source.clear();
-    if (source_lines_possible(source, code)) {
+    if (!g_notes_from_table && source_lines_possible(source, code)) {
         g_source = source;
         g_source_code = code;
         g_source_width = size_t(tbl_field(work, 0).width);
@@ -188,6 +189,8 @@ SourceLines* open_source_lines(bool keep_places) {
     if (g_source.empty()) return nullptr;
     return source_lines_open(g_source, g_source_code, g_source_width, keep_places);
 }
+
+void notes_from_work_table(bool on) { g_notes_from_table = on; }
 
 Table* open_work_table() {
     Table* work = open_work_following();

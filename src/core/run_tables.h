@@ -94,6 +94,9 @@ Table* open_work_reader();
 // MRT.DBF: the record loop gives back the pages of every line it has
 // passed, and the load keeps its pace with the loop.
 SourceLines* open_source_lines(bool keep_places);
+// With `on`, the runs loaded from here on read their notes from MRT.DBF
+// even where they could read the source (for the tests that compare the two).
+void notes_from_work_table(bool on);
 
 // Waits for a load still running (stopped early), ends the run's text lines,
 // closes every open zip database and then every open table, and forgets the

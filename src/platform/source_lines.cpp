@@ -1,5 +1,7 @@
 #include "platform/source_lines.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "platform/blockbuf.h"
+#include "platform/files.h"
 #include "platform/line_splitter.h"
 #include "platform/table_io.h"
 
@@ -41,7 +44,9 @@ struct WindowOut {
     void keep(size_t) { ++n; }
 };
 
-uint64_t place_of(int64_t offset, bool after_cr) { return uint64_t(offset) << 1 | (after_cr ? 1 : 0); }
+uint64_t place_of(int64_t offset, bool after_cr) {
+    return uint64_t(offset) << 1 | (after_cr ? 1 : 0);
+}
 }  // namespace
 
 struct SourceLinesState {
@@ -143,11 +148,9 @@ struct SourceLinesState {
 
 bool source_lines_possible(const std::string& path, TextCode code) {
     if (text_code_hides_line_ends(code)) return false;
-    const int fd = tio_try_open_read(path);
-    if (fd < 0) return false;
-    const bool regular = tio_is_regular(fd);
-    tio_close(fd);
-    return regular;
+    // By its name: opening a pipe could wait for its writer.
+    struct stat st;
+    return ::stat(resolve_path(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 SourceLines* source_lines_open(const std::string& path, TextCode code, size_t width,
