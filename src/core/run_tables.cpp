@@ -65,8 +65,6 @@ bool holds_note(const char* s, size_t n) {
     return false;
 }
 
-bool no_line_read_again(const char*, size_t, size_t, long) { return false; }
-
 bool is_blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 std::string trimmed(const std::string& s) {
@@ -207,8 +205,7 @@ void open_run_tables() {
     // load is held up) that stays well inside the page cache.
     // Note records are read again from the table only when the source
     // itself cannot be read for them.
-    tbl_drop_behind(G.WORKTABLE, g_source.empty() ? note_record_among : no_line_read_again,
-                    128 << 20);
+    tbl_drop_behind(G.WORKTABLE, g_source.empty() ? note_record_among : nullptr, 128 << 20);
     G.WORKREADER = tbl_reader(G.WORKTABLE);
     if (G.ASCIIMAKE == "Y" || G.DBFKEEP == "Y") {
         G.OUTTABLE = tbl_open("MRTDBF.DBF");

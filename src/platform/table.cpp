@@ -55,9 +55,9 @@ struct BlockReader {
 // Used by the program's thread and by the table's read-ahead, never at once
 // (the read-ahead has it between a hand-over and the wait only).
 struct DropState {
-    int fd = -1;  // the file opened for writing once more; -1: nothing more goes
-    DropTest read_again = nullptr;
-    int64_t records_at = 0;  // the file's offset of record 1
+    int fd = -1;                    // the file opened for writing once more; -1: nothing more goes
+    DropTest read_again = nullptr;  // nullptr: no record is read again
+    int64_t records_at = 0;         // the file's offset of record 1
     size_t record_length = 0;
     size_t width = 0;  // of the first field
     // Each block is tested as it is read, while its bytes are at hand: the
@@ -198,7 +198,7 @@ void stop_writer(Table* t) {
 
 // Tests the n records just read into `data`, record `first` on (see DropState).
 void test_read(DropState* d, const char* data, long first, long n) {
-    if (!d || d->tests_ended || n <= 0) return;
+    if (!d || !d->read_again || d->tests_ended || n <= 0) return;
     if (first != d->tested_to || d->read_again(data + 1, d->width, d->record_length, n)) {
         d->tests_ended = true;  // (data + 1: the first field, after the flag byte)
         return;
@@ -210,7 +210,9 @@ void test_read(DropState* d, const char* data, long first, long n) {
 // that holds the header stays.
 void give_back(DropState* d) {
     if (!d || d->fd < 0) return;
-    const long upto = std::min(d->left_to, d->tested_to);
+    // Without a test, the records a reader stepped over go too (the loaded
+    // block, left_to on, has been waited for: those before it are written).
+    const long upto = d->read_again ? std::min(d->left_to, d->tested_to) : d->left_to;
     if (d->dropped_to < 0) d->dropped_to = (d->records_at + DROP_UNIT - 1) / DROP_UNIT * DROP_UNIT;
     const int64_t to =
         (d->records_at + int64_t(upto - 1) * int64_t(d->record_length)) / DROP_UNIT * DROP_UNIT;

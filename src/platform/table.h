@@ -159,11 +159,13 @@ void tbl_stream_reads(Table* t);
 // of records left is first shown to `read_again` (their first fields,
 // `width` bytes each and `stride` bytes apart): once it answers true, as
 // for records that another reader of the file may still look for, nothing
-// more is given back. Where the file cannot be opened for writing or the
-// file system cannot give bytes back, the file stays whole. A table that
-// follows a filling (tbl_follow) also sets it its pace: the filling waits
-// while it is more than `lead_bytes` of records ahead of this reader, unless
-// a reader waits for records (see TableFeed::lead in table_feed.h).
+// more is given back. Without `read_again` (nullptr), every record left is
+// given back, also those the reader stepped over. Where the file cannot be
+// opened for writing or the file system cannot give bytes back, the file
+// stays whole. A table that follows a filling (tbl_follow) also sets it its
+// pace: the filling waits while it is more than `lead_bytes` of records
+// ahead of this reader, unless a reader waits for records (see
+// TableFeed::lead in table_feed.h).
 using DropTest = bool (*)(const char* first_field, size_t width, size_t stride, long n);
 void tbl_drop_behind(Table* t, DropTest read_again, size_t lead_bytes);
 

@@ -215,6 +215,36 @@ TEST_F(TableFeedTest, ReaderGivesBackTheRecordsItLeft) {
     }
 }
 
+// A reader without a record test that steps far ahead, over blocks it never
+// reads, gives those records back too once it reads on, and what it reads
+// after them; with a test nothing goes from the step on, as nothing tested
+// the records stepped over.
+TEST_F(TableFeedTest, ReaderWithoutATestGivesBackWhatItSteppedOver) {
+    const std::string zeros(61, '\0');
+    for (DropTest test : {DropTest(nullptr), DropTest(nothing_read_again)}) {
+        headless_reset();
+        write_bytes("IN.TXT", source(700000));
+        LinesImportBehind* job = nullptr;
+        TableFeed case_feed;
+        Table* reading = start(job, -1, case_feed);
+        tbl_drop_behind(reading, test, 4 << 20);  // the import waits two blocks ahead
+        tbl_top(reading);
+        TableReader r = tbl_reader(reading);
+        ASSERT_EQ(trimmed(reader_view(r)), "LINE 0");
+        reader_skip(r, 400000);
+        for (long n = 400000; !reader_eof(r); reader_skip(r), ++n)
+            ASSERT_EQ(trimmed(reader_view(r)),
+                      "LINE " + std::to_string(n) + std::string(size_t(n % 50), 'x'));
+        EXPECT_EQ(lines_import_finish(job, false), 700000);
+        const bool gone = test == nullptr;
+        EXPECT_EQ(record_bytes(100000) == zeros, gone);
+        EXPECT_EQ(record_bytes(350000) == zeros, gone);
+        EXPECT_EQ(record_bytes(600000) == zeros, gone);  // read and left: a test ended at the step
+        EXPECT_EQ(record_bytes(700000).substr(0, 17), " LINE 699999xxxxx");
+        tbl_drop_all();
+    }
+}
+
 // The reader that gives back what it has left sets the import its pace:
 // the import waits while it is more than the lead ahead of that reader,
 // goes on for another reader that waits for records, and ends once the
