@@ -113,7 +113,7 @@ TEST_F(SourceLinesTest, EdgesAsTheImportHasThem) {
         long_line + "\n" + long_line + "\r" + long_line,
         "e\xcc\x81\rn\xe2\r\xc3\r\n\xe1\r\xe1"
         "a\n\xff\r",
-        std::string("nul\0in\0line\r\0\0\nend", 20),
+        std::string("nul\0in\0line\r\0\0\nend", 18),
     };
     for (TextCode code : CODES)
         for (const std::string& in : cases)
