@@ -38,6 +38,12 @@ struct NoteStore {
 
 NoteStore g_store;
 
+// The most lines note_records_seen_to lets a reader step over at once: a
+// reader of the work table far ahead of the record loop lets the load run
+// ahead of the loop, and the lines in between would fill the page cache
+// before the loop gives them back.
+constexpr long NOTE_STEP_MOST = 1L << 16;
+
 uint32_t xref_hash(std::string_view xref) {
     uint32_t h = 2166136261u;  // FNV-1a
     for (char c : xref) h = (h ^ uint8_t(c)) * 16777619u;
@@ -240,9 +246,10 @@ bool note_record_lines(std::string_view xref, TextLines& out, bool may_open) {
 
 long note_records_seen_to(long recno) {
     if (recno <= g_store.other_at) return recno;
-    if (g_store.ahead_source) return std::max(recno, reader_recno(*g_store.ahead_source));
-    if (g_store.ahead) return std::max(recno, reader_recno(g_store.ahead_lines));
-    return recno;
+    long seen = recno;
+    if (g_store.ahead_source) seen = reader_recno(*g_store.ahead_source);
+    else if (g_store.ahead) seen = reader_recno(g_store.ahead_lines);
+    return std::clamp(seen, recno, recno + NOTE_STEP_MOST);
 }
 
 void note_records_end() {

@@ -35,8 +35,9 @@ bool note_record_lines(std::string_view xref, TextLines& out, bool may_open = tr
 // Where the lines from record `recno` on stop being known as lines of note
 // records: the record number of the first line after `recno` that the notes
 // read ahead have not shown to be a line of a NOTE or SNOTE record. The lines
-// in between may be stepped over by whoever passes over note records.
-// `recno` itself when nothing is known.
+// in between may be stepped over by whoever passes over note records. At
+// most 65,536 lines on, so that the step stays near the load of the work
+// table; `recno` itself when nothing is known.
 long note_records_seen_to(long recno);
 
 // Forgets the note records of a run and closes the tables read for them.

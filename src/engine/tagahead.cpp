@@ -214,10 +214,12 @@ void walk(Ahead& a, Batch& b) {
             if (!a.in_person) {
                 // Note records that the note store has read already (they
                 // usually follow all the persons) are passed at once.
+                // The lines passed count toward the batch's, so that the
+                // helper does not run far ahead of the loop through them.
                 const long seen_to = note_records_seen_to(at);
                 if (seen_to > at) reader_skip(r, seen_to - at);
                 else reader_step_prefetch(r);
-                ++walked;
+                walked += std::max(1L, seen_to - at);
                 continue;
             }
             ++persons;
