@@ -17,9 +17,12 @@ namespace {
 using namespace line_rules;
 
 constexpr size_t READ_MOST = 512 * 1024;
-// A reader put at a place reads little at first: it is mostly asked for the
-// few lines of one record there.
+// A reader put at a place reads little at first, and splits less: it is
+// mostly asked for the few lines of one record there. The bytes read are
+// those around the place, so that the next place, often near it in either
+// direction, is already at hand.
 constexpr size_t READ_AFTER_SEEK = 4096;
+constexpr size_t FEED_AFTER_SEEK = 256;
 constexpr long RECORDS = 8192;  // records held at a time
 constexpr size_t SLACK = 64;    // the splitter's fast path writes past a record
 
@@ -59,7 +62,8 @@ struct SourceLinesState {
     size_t in_at = 0, in_n = 0;  // bytes of `in` fed, and held
     int64_t in_offset = 0;       // where in the file in[0] stands
     size_t read_size = READ_MOST;
-    bool ended = false;  // the input is over and its last line made
+    size_t feed_most = READ_MOST;  // bytes split at a time
+    bool ended = false;            // the input is over and its last line made
     BlockBuffer records;
     WindowOut out;
     std::optional<Splitter<WindowOut>> splitter;
@@ -72,8 +76,6 @@ struct SourceLinesState {
         splitter.emplace(Splitter<WindowOut>{out.record_length - 1, out});
         splitter->after_cr = (place & 1) != 0;
         feed.emplace(*splitter, code);
-        in_offset = int64_t(place >> 1);
-        in_at = in_n = 0;
         ended = false;
         out.n = 0;
         line_place = place;
@@ -127,7 +129,9 @@ struct SourceLinesState {
         out.n = 0;
         // Each byte fed ends at most one line, and the end of the input one
         // more: the window never runs out of room.
-        while (out.n < RECORDS / 2 && !ended) {
+        // Once put at a place, a few records are made at a time at first.
+        const long want = feed_most < READ_MOST ? 1 : RECORDS / 2;
+        while (out.n < want && !ended) {
             if (in_at == in_n) {
                 if (out.n > 0) break;
                 in_offset += int64_t(in_n);
@@ -139,9 +143,10 @@ struct SourceLinesState {
                     break;
                 }
             }
-            feed_bytes(std::min(in_n - in_at, size_t(RECORDS - out.n - 1)));
+            feed_bytes(std::min({in_n - in_at, size_t(RECORDS - out.n - 1), feed_most}));
             if (splitter->done) ended = true;
         }
+        feed_most = std::min(feed_most * 2, READ_MOST);
         return out.n > 0;
     }
 };
@@ -198,8 +203,16 @@ uint64_t source_lines_place(const SourceLines& r) {
 
 void source_lines_seek(SourceLines& r, uint64_t place) {
     SourceLinesState& s = *r.state;
+    const int64_t offset = int64_t(place >> 1);
+    if (offset < s.in_offset || offset >= s.in_offset + int64_t(s.in_n)) {
+        const int64_t from = std::max<int64_t>(0, offset - int64_t(READ_AFTER_SEEK / 2));
+        s.in_offset = from;
+        s.in_n = tio_read_upto_at(s.fd, s.in.data(), READ_AFTER_SEEK, from, s.path);
+        s.read_size = READ_AFTER_SEEK;
+    }
+    s.in_at = size_t(std::min<int64_t>(offset - s.in_offset, int64_t(s.in_n)));
     s.start_at(place);
-    s.read_size = READ_AFTER_SEEK;
+    s.feed_most = FEED_AFTER_SEEK;
     r.at = r.end = s.out.base + 1;
     r.recno = 0;
 }

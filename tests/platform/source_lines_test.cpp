@@ -53,14 +53,12 @@ Read read_source(int width, TextCode code, bool keep_places) {
     return out;
 }
 
-// The records from `place` on, at most `most` of them.
-Fields read_from(uint64_t place, int width, TextCode code, size_t most) {
-    SourceLines* r = source_lines_open("IN.TXT", code, size_t(width), false);
-    source_lines_seek(*r, place);
+// The records from `place` on, at most `most` of them, read by `r`.
+Fields read_from(SourceLines& r, uint64_t place, size_t most) {
+    source_lines_seek(r, place);
     Fields out;
-    for (; out.size() < most && !source_lines_eof(*r); source_lines_step(*r))
-        out.emplace_back(source_lines_view(*r));
-    source_lines_close(r);
+    for (; out.size() < most && !source_lines_eof(r); source_lines_step(r))
+        out.emplace_back(source_lines_view(r));
     return out;
 }
 
@@ -75,12 +73,19 @@ void expect_as_imported(const std::string& in, int width, TextCode code, size_t 
     ASSERT_EQ(plain.fields.size(), want.size()) << what;
     ASSERT_TRUE(plain.fields == want) << what;
     ASSERT_TRUE(placed.fields == want) << what;
-    for (size_t i = 0; i < want.size(); i += place_step) {
-        const Fields again = read_from(placed.places[i], width, code, 3);
+    // One reader put at the places forward, then backward: the bytes it
+    // holds from one place serve the next where they can.
+    SourceLines* r = source_lines_open("IN.TXT", code, size_t(width), false);
+    std::vector<size_t> order;
+    for (size_t i = 0; i < want.size(); i += place_step) order.push_back(i);
+    for (size_t k = order.size(); k-- > 0;) order.push_back(order[k]);
+    for (size_t i : order) {
+        const Fields again = read_from(*r, placed.places[i], 3);
         const Fields rest(want.begin() + long(i),
                           want.begin() + long(std::min(i + 3, want.size())));
         ASSERT_TRUE(again == rest) << what << ": from the place of record " << i + 1;
     }
+    source_lines_close(r);
 }
 
 class SourceLinesTest : public ScratchDir {
