@@ -73,12 +73,16 @@ void expect_as_imported(const std::string& in, int width, TextCode code, size_t 
     ASSERT_EQ(plain.fields.size(), want.size()) << what;
     ASSERT_TRUE(plain.fields == want) << what;
     ASSERT_TRUE(placed.fields == want) << what;
-    // One reader put at the places forward, then backward: the bytes it
-    // holds from one place serve the next where they can.
+    // One reader put at the places forward, backward, and far ahead and
+    // back: the bytes it holds from one place serve the next where they can.
     SourceLines* r = source_lines_open("IN.TXT", code, size_t(width), false);
     std::vector<size_t> order;
     for (size_t i = 0; i < want.size(); i += place_step) order.push_back(i);
     for (size_t k = order.size(); k-- > 0;) order.push_back(order[k]);
+    for (size_t k = 0; k < std::min<size_t>(want.size() / 2, 200); ++k) {  // far and back
+        order.push_back(k);
+        order.push_back(k + want.size() / 2);
+    }
     for (size_t i : order) {
         const Fields again = read_from(*r, placed.places[i], 3);
         const Fields rest(want.begin() + long(i),
