@@ -195,6 +195,16 @@ void make_index() {
     g_store.indexed = true;
 }
 
+// The note at the reader's cursor when its record is `xref` (and not
+// another with the same hash).
+template <class Reader>
+bool take_note_named(Reader& r, std::string_view xref, TextLines& out) {
+    const GedLine first = parse_ged_line(reader_view(r));
+    if (first.xref != xref) return false;
+    take_note(r, first, out);
+    return true;
+}
+
 bool find_in_index(std::string_view xref, TextLines& out) {
     const int bits = g_store.place_bits;
     const uint64_t h = hash_key(xref, bits);
@@ -203,18 +213,12 @@ bool find_in_index(std::string_view xref, TextLines& out) {
     for (; it != g_store.index.end() && (*it & ~places) == h; ++it) {
         if (SourceLines* r = g_store.looked_up_source) {
             source_lines_seek(*r, *it & places);
-            if (source_lines_eof(*r)) continue;
-            const GedLine first = parse_ged_line(source_lines_view(*r));
-            if (first.xref != xref) continue;  // another with that hash
-            take_note(*r, first, out);
-            return true;
+            if (!source_lines_eof(*r) && take_note_named(*r, xref, out)) return true;
+            continue;
         }
         tbl_goto(g_store.looked_up, long(*it & places));
         TableReader t = tbl_reader(g_store.looked_up);
-        const GedLine first = parse_ged_line(reader_view(t));
-        if (first.xref != xref) continue;
-        take_note(t, first, out);
-        return true;
+        if (take_note_named(t, xref, out)) return true;
     }
     return false;
 }
