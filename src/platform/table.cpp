@@ -71,8 +71,12 @@ struct DropState {
 };
 
 namespace {
-std::vector<Table*> g_open;          // every open table, in opening order
-constexpr int64_t DROP_UNIT = 4096;  // bytes given back: whole pages
+std::vector<Table*> g_open;  // every open table, in opening order
+// Bytes given back: whole 2 MB spans. The page cache holds a file in folios
+// of up to 2 MB, each at a multiple of its size, and a punch only zeroes a
+// folio it covers in part: with ranges ending at any page, one folio stayed
+// at each range's end (about 3 MB of every 64 MB given back).
+constexpr int64_t DROP_UNIT = int64_t(2) << 20;
 // Bytes given back at once at the least: each time the file is locked
 // against its writer.
 constexpr int64_t DROP_BATCH = 4 << 20;
@@ -206,7 +210,7 @@ void test_read(DropState* d, const char* data, long first, long n) {
     d->tested_to += n;
 }
 
-// Gives back the whole pages of the records both left and tested; the page
+// Gives back the whole spans of the records both left and tested; the span
 // that holds the header stays.
 void give_back(DropState* d) {
     if (!d || d->fd < 0) return;

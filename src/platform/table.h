@@ -150,8 +150,8 @@ void tbl_stream_reads(Table* t);
 
 // For a streamed read-only table that the program reads once more, from
 // start to end, and deletes afterwards (the run's work table in the record
-// loop): as the reader moves on, the whole pages of the records it has left
-// are given back to the file system, so that the file neither fills the
+// loop): as the reader moves on, the whole 2 MB spans of the records it has
+// left are given back to the file system, so that the file neither fills the
 // page cache nor is written to disk. Those records read as zero bytes from
 // then on; the file keeps its size and its header. It reads in bigger
 // blocks than other streamed tables (4 MB). The reader may only go

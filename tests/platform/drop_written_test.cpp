@@ -2,38 +2,22 @@
 // the end of what was written, only where they are on disk, and the bytes
 // themselves unchanged.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
 #include <linux/magic.h>
 
 #include <string>
-#include <vector>
 
 #include "platform/table_io.h"
 #include "table_test_util.h"
 
 using tabletest::read_bytes;
+using tabletest::resident_pages;
 using tabletest::ScratchDir;
 
 namespace {
 constexpr int64_t MB = int64_t(1) << 20;
-
-// How many of the pages of [from, to) of the file are in memory.
-long resident_pages(int fd, int64_t from, int64_t to) {
-    const long page = sysconf(_SC_PAGESIZE);
-    void* map = mmap(nullptr, size_t(to - from), PROT_READ, MAP_SHARED, fd, from);
-    if (map == MAP_FAILED) return -1;
-    std::vector<unsigned char> in(size_t((to - from + page - 1) / page));
-    long n = -1;
-    if (mincore(map, size_t(to - from), in.data()) == 0) {
-        n = 0;
-        for (unsigned char c : in) n += c & 1;
-    }
-    munmap(map, size_t(to - from));
-    return n;
-}
 }  // namespace
 
 class DropWritten : public ScratchDir {};

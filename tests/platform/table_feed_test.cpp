@@ -1,8 +1,10 @@
 // A table read while a helper thread still fills it: the reader sees every
 // record the import makes, in order, waits for those not yet written, ends
 // where the import ended, and a failure of the import reaches the reader.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/table_reader.h"
 #include "table_test_util.h"
 
+using tabletest::resident_pages;
 using tabletest::ScratchDir;
 using tabletest::write_bytes;
 
@@ -196,12 +199,19 @@ TEST_F(TableFeedTest, ReaderGivesBackTheRecordsItLeft) {
             ASSERT_EQ(trimmed(reader_view(r)), want) << n;
         }
         EXPECT_EQ(lines_import_finish(job, false), 700000);
+        // Nothing of what went stays in memory either: records 34,380 to
+        // 240,657 lie in [2 MB, 14 MB), given back by both readers (the one
+        // with the test up to the block that holds record 300,002). Checked
+        // before the bytes are read, as reading a hole puts zeros in memory.
+        const int fd = ::open("WORK.DBF", O_RDONLY);
+        EXPECT_EQ(resident_pages(fd, 2 << 20, 14 << 20), 0);
+        ::close(fd);
         std::vector<FieldDef> fields;
         ASSERT_EQ(tbl_read_fields("WORK.DBF", fields), 0);
         EXPECT_EQ(fields[0].name, "LINER");
-        // A block holds at most 68,759 records: 1,000 and 100,000 lie in
+        // A block holds at most 68,759 records: 40,000 and 100,000 lie in
         // blocks before the one of record 300,002.
-        EXPECT_EQ(record_bytes(1000), zeros);
+        EXPECT_EQ(record_bytes(40000), zeros);
         EXPECT_EQ(record_bytes(100000), zeros);
         EXPECT_EQ(record_bytes(700000).substr(0, 17), " LINE 699999xxxxx");
         if (test == line_300001_among) {

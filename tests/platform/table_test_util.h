@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -43,6 +44,20 @@ struct FileSizeLimit {
     ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
 };
 
+// How many of the pages of [from, to) of the file are in memory.
+inline long resident_pages(int fd, int64_t from, int64_t to) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* map = mmap(nullptr, size_t(to - from), PROT_READ, MAP_SHARED, fd, from);
+    if (map == MAP_FAILED) return -1;
+    std::vector<unsigned char> in(size_t((to - from + page - 1) / page));
+    long n = -1;
+    if (mincore(map, size_t(to - from), in.data()) == 0) {
+        n = 0;
+        for (unsigned char c : in) n += c & 1;
+    }
+    munmap(map, size_t(to - from));
+    return n;
+}
 // The files the process has open.
 inline long open_files() {
     std::filesystem::directory_iterator fds("/proc/self/fd");
