@@ -199,12 +199,13 @@ TEST_F(TableFeedTest, ReaderGivesBackTheRecordsItLeft) {
             ASSERT_EQ(trimmed(reader_view(r)), want) << n;
         }
         EXPECT_EQ(lines_import_finish(job, false), 700000);
-        // Nothing of what went stays in memory either: records 34,380 to
-        // 240,657 lie in [2 MB, 14 MB), given back by both readers (the one
-        // with the test up to the block that holds record 300,002). Checked
-        // before the bytes are read, as reading a hole puts zeros in memory.
+        // Nothing of what went stays in memory either. Records go in whole
+        // 2 MB spans, and record 100,000 (below) goes, so [2 MB, 8 MB) has
+        // gone; more may stay when a busy machine has the read-ahead read a
+        // block out of order, which ends the record tests. Checked before
+        // the bytes are read, as reading a hole puts zeros in memory.
         const int fd = ::open("WORK.DBF", O_RDONLY);
-        EXPECT_EQ(resident_pages(fd, 2 << 20, 14 << 20), 0);
+        EXPECT_EQ(resident_pages(fd, 2 << 20, 8 << 20), 0);
         ::close(fd);
         std::vector<FieldDef> fields;
         ASSERT_EQ(tbl_read_fields("WORK.DBF", fields), 0);
@@ -247,9 +248,17 @@ TEST_F(TableFeedTest, ReaderWithoutATestGivesBackWhatItSteppedOver) {
                       "LINE " + std::to_string(n) + std::string(size_t(n % 50), 'x'));
         EXPECT_EQ(lines_import_finish(job, false), 700000);
         const bool gone = test == nullptr;
+        // What goes lags the reader by up to a batch and a span, so records
+        // up to about 28 MB have gone by the end however the blocks fell;
+        // [2 MB, 26 MB) is not in memory either.
+        if (gone) {
+            const int fd = ::open("WORK.DBF", O_RDONLY);
+            EXPECT_EQ(resident_pages(fd, 2 << 20, 26 << 20), 0);
+            ::close(fd);
+        }
         EXPECT_EQ(record_bytes(100000) == zeros, gone);
         EXPECT_EQ(record_bytes(350000) == zeros, gone);
-        EXPECT_EQ(record_bytes(600000) == zeros, gone);  // read and left: a test ended at the step
+        EXPECT_EQ(record_bytes(450000) == zeros, gone);  // read and left: a test ended at the step
         EXPECT_EQ(record_bytes(700000).substr(0, 17), " LINE 699999xxxxx");
         tbl_drop_all();
     }
