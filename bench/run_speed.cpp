@@ -32,7 +32,12 @@
 // Targets: path 1 at least 1,000,000 and path 5 at least 800,000 persons per
 // second at 100,000 persons and more, and the standard form at least 300,000
 // on both paths; under 64 MB peak at every size; at 10,000,000 persons the
-// time per person within 1.2 times that at 1,000,000.
+// time per person within 1.2 times that at 1,000,000. For that last target
+// each round of a row above 1,000,000 persons also runs 1,000,000 persons of
+// the same form and path just before, and the medians of those runs are the
+// measure: the speed of this shared machine drifts by up to 1.7 times within
+// the minutes between a size's rows and the next size's. The ratio to the
+// 1,000,000-person row itself is shown beside it.
 //
 // Usage: bench_run_speed [--big] [DIR [PERSONS...]]
 //   --big    adds the 10,000,000-person file (about 4 GB, and some 25 GB
@@ -255,6 +260,7 @@ int main(int argc, char** argv) {
     const std::string program = (fs::path(self).parent_path() / "mrtprint").string();
 
     constexpr int ROUNDS = 3;
+    constexpr long BESIDE_PERSONS = 1000000;
     // The two forms of the same persons.
     struct Form {
         const char* suffix;  // of the row names
@@ -278,11 +284,18 @@ int main(int argc, char** argv) {
             } else {
                 gen::write_death_index(source, persons, 1);
             }
+            // The 1,000,000 persons run beside a bigger file's rounds.
+            const std::string beside = (scratch / "BESIDE.GED").string();
+            const bool with_beside = persons > BESIDE_PERSONS;
+            if (with_beside) {
+                if (form.standard) gen::write_standard(beside, BESIDE_PERSONS, 1);
+                else gen::write_death_index(beside, BESIDE_PERSONS, 1);
+            }
             time_dd(source,
                     (scratch / "WARM.GED").string());  // source in the page cache for all three
             for (int path : {1, 5}) {
                 const std::string name = (path == 1 ? "1" : "5") + std::string(form.suffix);
-                std::vector<double> dds, floors, runs, children, batches;
+                std::vector<double> dds, floors, runs, children, batches, besides;
                 long peak_kb = 0, batch_peak_kb = 0;
                 long long disk_peak = 0;
                 bool ok = true, batch_ok = true;
@@ -291,6 +304,12 @@ int main(int argc, char** argv) {
                     double floor_s = 0;
                     ok = spawn_floor(floor, source, records, scratch / "work", floor_s) && ok;
                     floors.push_back(floor_s);
+                    if (with_beside) {
+                        Result b =
+                            spawn_run(self, path, beside, BESIDE_PERSONS, scratch / "work");
+                        besides.push_back(b.run_seconds);
+                        ok = ok && b.child.ok;
+                    }
                     Result r = spawn_run(self, path, source, persons, scratch / "work");
                     runs.push_back(r.run_seconds);
                     children.push_back(r.child.seconds);
@@ -312,11 +331,13 @@ int main(int argc, char** argv) {
                 std::string growth;
                 double& at_1m = per_person_1m[form.standard][path];
                 if (persons == 1000000) at_1m = run / n;
-                if (persons > 1000000 && at_1m > 0) {
-                    const double times = run / n / at_1m;
-                    char text[64];
-                    std::snprintf(text, sizeof text, " %.2f x the time per person at 1,000,000",
-                                  times);
+                if (with_beside) {
+                    const double times = run / n / (median(besides) / double(BESIDE_PERSONS));
+                    char text[128];
+                    std::snprintf(text, sizeof text,
+                                  " %.2f x the time per person at 1,000,000 beside it (%.2f x "
+                                  "the row above)",
+                                  times, at_1m > 0 ? run / n / at_1m : 0.0);
                     growth = text;
                     met = met && times <= 1.2;
                 }
@@ -344,6 +365,7 @@ int main(int argc, char** argv) {
                 std::fflush(stdout);
             }
             fs::remove(source);
+            fs::remove(beside);
         }
     }
     fs::remove_all(scratch);
