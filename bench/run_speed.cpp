@@ -79,8 +79,14 @@ double seconds_since(Clock::time_point t0) {
 // The child leaves the time of its run here, in its work folder.
 constexpr const char* RUN_TIME_FILE = "RUN.TIME";
 
+// Each timed process starts with nothing of the one before still on its way
+// to disk: without that, a process that follows one writing hundreds of MB
+// shares the disk with that writing (the batch run always followed the child).
+void settle() { ::sync(); }
+
 double time_dd(const std::string& src, const std::string& dst) {
     std::string cmd = "dd if='" + src + "' of='" + dst + "' bs=64K status=none";
+    settle();
     auto t0 = Clock::now();
     if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "dd failed\n");
     double s = seconds_since(t0);
@@ -152,6 +158,7 @@ Child spawn_in(const std::vector<std::string>& args, const fs::path& work, const
     posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Child c;
+    settle();
     auto t0 = Clock::now();
     pid_t pid;
     int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -305,8 +312,7 @@ int main(int argc, char** argv) {
                     ok = spawn_floor(floor, source, records, scratch / "work", floor_s) && ok;
                     floors.push_back(floor_s);
                     if (with_beside) {
-                        Result b =
-                            spawn_run(self, path, beside, BESIDE_PERSONS, scratch / "work");
+                        Result b = spawn_run(self, path, beside, BESIDE_PERSONS, scratch / "work");
                         besides.push_back(b.run_seconds);
                         ok = ok && b.child.ok;
                     }
