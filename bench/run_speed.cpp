@@ -341,10 +341,13 @@ int main(int argc, char** argv) {
                     const double times = run / n / (median(besides) / double(BESIDE_PERSONS));
                     char text[128];
                     std::snprintf(text, sizeof text,
-                                  " %.2f x the time per person at 1,000,000 beside it (%.2f x "
-                                  "the row above)",
-                                  times, at_1m > 0 ? run / n / at_1m : 0.0);
+                                  " %.2f x the time per person at 1,000,000 beside it", times);
                     growth = text;
+                    if (at_1m > 0) {  // when the sizes had a 1,000,000-person row
+                        std::snprintf(text, sizeof text, " (%.2f x the row above)",
+                                      run / n / at_1m);
+                        growth += text;
+                    }
                     met = met && times <= 1.2;
                 }
                 all_met = all_met && met;
